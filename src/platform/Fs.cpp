@@ -1,0 +1,231 @@
+#include "Fs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs {
+
+int ErrnoToNumber(int err) {
+    switch (err) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return ErrorNumber::FileAlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return ErrorNumber::PermissionDenied;
+    case ENOENT:
+        return ErrorNumber::FileNotFound;
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrorNumber::DiskFull;
+    case EIO:
+        return ErrorNumber::DeviceIO;
+    case EXDEV:
+        return ErrorNumber::RenameAcrossDevices;
+    default:
+        return ErrorNumber::PathFileAccess;
+    }
+}
+
+static std::string NumberText(int number) {
+    switch (number) {
+    case ErrorNumber::FileAlreadyExists: return "File already exists";
+    case ErrorNumber::PermissionDenied: return "Permission denied";
+    case ErrorNumber::FileNotFound: return "File not found";
+    case ErrorNumber::PathNotFound: return "Path not found";
+    case ErrorNumber::DiskFull: return "Disk full";
+    case ErrorNumber::DeviceIO: return "Device I/O error";
+    case ErrorNumber::RenameAcrossDevices: return "Can't rename with different drive";
+    default: return "Path/File access error";
+    }
+}
+
+void ThrowErrno(int err, const std::string& what, const std::string& path) {
+    const int number = ErrnoToNumber(err);
+    throw SystemError(number, NumberText(number) + " (" + what + " " + path + ": " + std::strerror(err) + ")",
+                      "fs");
+}
+
+static bool StatOf(const std::string& path, struct stat* st) {
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return false;
+    return ::stat(path.c_str(), st) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return StatOf(path, &st) && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return StatOf(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return StatOf(path, &st);
+}
+
+bool FileLengthNoThrow(const std::string& path, int64_t* length) {
+    struct stat st;
+    if (!StatOf(path, &st) || !S_ISREG(st.st_mode))
+        return false;
+    *length = st.st_size;
+    return true;
+}
+
+int64_t FileLength(const std::string& path) {
+    struct stat st;
+    if (path.find('\0') != std::string::npos)
+        ThrowErrno(ENOENT, "length of", path);
+    if (::stat(path.c_str(), &st) != 0)
+        ThrowErrno(errno, "length of", path);
+    if (!S_ISREG(st.st_mode))
+        ThrowErrno(EISDIR, "length of", path);
+    return st.st_size;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowErrno(errno, "open", path);
+    std::vector<uint8_t> out;
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int e = errno;
+            ::close(fd);
+            ThrowErrno(e, "read", path);
+        }
+        if (n == 0)
+            break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string DirName(const std::string& path) {
+    auto pos = path.find_last_of('/');
+    if (pos == std::string::npos)
+        return ".";
+    if (pos == 0)
+        return "/";
+    return path.substr(0, pos);
+}
+
+std::string BaseName(const std::string& path) {
+    auto pos = path.find_last_of('/');
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string UniqueSibling(const std::string& path, const std::string& tag) {
+    static std::mt19937 rng{std::random_device{}()};
+    for (;;) {
+        std::string candidate = path + "." + tag + std::to_string(rng() % 1000000);
+        if (!Exists(candidate))
+            return candidate;
+    }
+}
+
+static void WriteFd(int fd, const void* data, size_t size, const std::string& path) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno, "write", path);
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void WriteAtomically(const std::string& path, const void* data, size_t size) {
+    const std::string tmp = UniqueSibling(path, "tmp");
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        ThrowErrno(errno, "create", tmp);
+    try {
+        WriteFd(fd, data, size, tmp);
+        if (::fsync(fd) != 0)
+            ThrowErrno(errno, "sync", tmp);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        ThrowErrno(e, "close", tmp);
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        ::chmod(tmp.c_str(), st.st_mode & 07777);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        ThrowErrno(e, "rename", path);
+    }
+}
+
+void Copy(const std::string& from, const std::string& to) {
+    auto bytes = ReadAll(from);
+    WriteAtomically(to, bytes.data(), bytes.size());
+}
+
+void Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        ThrowErrno(errno, "rename " + from + " to", to);
+}
+
+void RenameNoReplace(const std::string& from, const std::string& to) {
+    // link() refuses an existing target, so the check and the move are one step.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        int e = errno;
+        if (e == EPERM || e == EXDEV || e == ENOSYS || e == EOPNOTSUPP) {
+            if (Exists(to))
+                ThrowErrno(EEXIST, "rename " + from + " to", to);
+            Rename(from, to);
+            return;
+        }
+        ThrowErrno(e, "rename " + from + " to", to);
+    }
+    if (::unlink(from.c_str()) != 0)
+        ThrowErrno(errno, "remove", from);
+}
+
+void Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0)
+        ThrowErrno(errno, "remove", path);
+}
+
+void MakeWritable(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        ThrowErrno(errno, "attributes of", path);
+    if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
+        ThrowErrno(errno, "set attributes of", path);
+}
+
+bool IsReadOnly(const std::string& path) {
+    return ::access(path.c_str(), W_OK) != 0;
+}
+
+} // namespace fs

@@ -1,0 +1,206 @@
+#include "StartupCommands.h"
+
+#include "Clock.h"
+#include "Display.h"
+#include "Events.h"
+#include "Fs.h"
+#include "ImageView.h"
+#include "Numbers.h"
+#include "Prompts.h"
+#include "SequentialInput.h"
+#include "Station.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "modDebugLog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QSignalBlocker>
+#include <QVariant>
+#include <cmath>
+
+namespace Startup {
+
+namespace {
+const QString Section = "Settings";
+
+int32_t ToInt(const QVariant& v, int32_t fallback) {
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        double d = ToNumber(v.toString(), &ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) > 2147483647.0)
+            return fallback;
+        return int32_t(RoundHalfEven(d));
+    }
+    bool ok = false;
+    int n = v.toInt(&ok);
+    return ok ? n : fallback;
+}
+
+bool ToBool(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare("True", Qt::CaseInsensitive) == 0 || ToInt(v, 0) != 0;
+    return v.toInt() != 0;
+}
+
+void NoIndexState(Station& station, frmMain& window) {
+    for (ImageView* v : window.ImageView1)
+        v->setVisible(false);
+    station.ClearRecordState();
+    station.CommandBusy = false;
+    window.setWindowTitle("Vantrel - No Index Loaded");
+}
+} // namespace
+
+void ReadSettings(Station& station) {
+    SettingsStore& s = station.Settings;
+    station.OpenIndexPath = s.ReadRegSetting(Section, "Last File", QString()).toString();
+    station.CurrentRecordNumber = ToInt(s.ReadRegSetting(Section, "Last Index", 0), 0);
+    station.RecordCount = ToInt(s.ReadRegSetting(Section, "Total Indexes", 0), 0);
+    station.RefreshDelay = ToInt(s.ReadRegSetting(Section, "Refresh Delay", 0), 0);
+    station.ShowAdminTools = ToBool(s.ReadRegSetting(Section, "Display Admin Tools", false));
+    int32_t mode = ToInt(s.ReadRegSetting(Section, "Display Fixed Image", 0), 0);
+    station.FixedImageMode = int16_t(mode >= 0 && mode <= 2 ? mode : 0);
+}
+
+void WriteSettings(Station& station) {
+    SettingsStore& s = station.Settings;
+    s.WriteRegSetting(Section, "Last File", station.OpenIndexPath);
+    s.WriteRegSetting(Section, "Last Index", station.CurrentRecordNumber);
+    s.WriteRegSetting(Section, "Total Indexes", station.RecordCount);
+    s.WriteRegSetting(Section, "Refresh Delay", station.RefreshDelay);
+    s.WriteRegSetting(Section, "Display Admin Tools", station.ShowAdminTools);
+    s.WriteRegSetting(Section, "Display Fixed Image", station.FixedImageMode);
+    s.WriteRegSetting(Section, "Backup Image", QVariant()); // an empty value, kept as the number 0
+}
+
+bool LoadHelpFile(Station& station) {
+    const QString path = station.ProgramFile("help.dat");
+    const std::string native = QFile::encodeName(path).toStdString();
+    if (!fs::IsRegularFile(native)) {
+        station.prompts.MessageBox("The help file for this program is not available.  If this program does not "
+                                   "run smoothly, please reinstall it.",
+                                   "Vantrel", Prompts::OkOnly);
+        return true;
+    }
+    QStringList items;
+    try {
+        auto bytes = fs::ReadAll(native);
+        items = ReadSequentialItems(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    } catch (const SystemError&) {
+        items.clear();
+    }
+    station.StatusTips.clear();
+    const double n = items.isEmpty() ? -1 : Val(items.front());
+    // A count the file cannot hold ends in the corruption message below, without
+    // reserving room for it first.
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i + 1 >= items.size()) {
+            station.prompts.MessageBox("Help file is corrupted.  Please reinstall.", "Vantrel", Prompts::OkOnly);
+            return false;
+        }
+        station.StatusTips << items[i + 1];
+    }
+    if (items.isEmpty()) {
+        station.prompts.MessageBox("Help file is corrupted.  Please reinstall.", "Vantrel", Prompts::OkOnly);
+        return false;
+    }
+    return true;
+}
+
+void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNumber) {
+    station.ClearRecordState();
+    station.OpenIndexPath = path;
+    station.RecordCount = Station::CountRecords(path);
+    // A remembered record past the end of a shorter file reopens at the last record.
+    station.CurrentRecordNumber = std::clamp(recordNumber, 0, std::max(station.RecordCount, 1));
+    try {
+        station.LoadRecord(0);
+    } catch (const SystemError& e) {
+        station.prompts.MessageBox("The index file [" + path + "] cannot be opened: " +
+                                       QString::fromLocal8Bit(e.what()),
+                                   "Vantrel", Prompts::OkOnly);
+        NoIndexState(station, window);
+        return;
+    }
+    window.ShowCurrentRecord();
+}
+
+void Run(Station& station, frmMain& window) {
+    const double start = station.clock.Timer();
+    auto* splash = new frmSplash(&window);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmSplash> splashGuard(splash);
+    splash->show();
+
+    {
+        QSignalBlocker block(window.Combo1);
+        window.Combo1->setCurrentIndex(15); // "Best Fit"
+    }
+    RecordDisplay::ZoomChoice(station, window, window.Combo1->currentText());
+    station.NotAvailableMessage = "This feature will be included with the next version of this software.";
+    ReadSettings(station);
+    window.update();
+    window.UpdateActions();
+
+    if (station.OpenIndexPath.isEmpty()) {
+        CloseIndex(station, window);
+    } else if (!fs::IsRegularFile(QFile::encodeName(station.OpenIndexPath).toStdString())) {
+        station.prompts.MessageBox("There was an error while trying to load the last open index file.  The index "
+                                   "file [" + station.OpenIndexPath + "] is missing or is invalid.",
+                                   "Vantrel", Prompts::OkOnly);
+        NoIndexState(station, window);
+    } else {
+        OpenIndex(station, window, station.OpenIndexPath, station.CurrentRecordNumber);
+    }
+
+    if (!LoadHelpFile(station))
+        return; // the start-up ends here and the splash stays open
+
+    station.clock.WaitUntil(start + 5, station.events);
+    if (splashGuard) {
+        splashGuard->hide();
+        splashGuard->close();
+    }
+}
+
+void LoadIndex(Station& station, frmMain& window) {
+    const QString chosen =
+        station.prompts.OpenFileDialog("Open", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*", QString());
+    if (chosen.isEmpty())
+        return;
+    OpenIndex(station, window, chosen, 1);
+}
+
+void CloseIndex(Station& station, frmMain& window) {
+    WriteSettings(station);
+    NoIndexState(station, window);
+}
+
+bool Shutdown(Station& station, frmMain& window) {
+    (void)window;
+    WriteSettings(station);
+    bool closing = true;
+    if (station.ShowNagMessages)
+        closing = station.prompts.MessageBox("Are you sure that you want to close this program?", "- Exit Program-",
+                                             Prompts::OkCancel) != Prompts::Cancel;
+    if (station.WaitDialog)
+        station.WaitDialog->close();
+    if (station.StatusDialog)
+        station.StatusDialog->close();
+    return closing;
+}
+
+void SetDelay(Station& station) {
+    bool cancelled = false;
+    const QString answer = station.prompts.InputBox("New refresh delay?", "Vantrel",
+                                                    GeneralNumber(station.RefreshDelay / 10000.0), &cancelled);
+    bool ok = false;
+    const double value = ToNumber(answer, &ok);
+    // A cancelled box or an answer that is not a number keeps the delay as it was.
+    if (cancelled || !ok || !std::isfinite(value))
+        return;
+    station.RefreshDelay = int32_t(std::clamp(RoundHalfEven(value * 10000.0), 0.0, 2147483647.0));
+}
+
+} // namespace Startup

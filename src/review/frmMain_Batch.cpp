@@ -1,0 +1,4 @@
+// Wiring of the batch commands.
+#include "frmMain.h"
+
+void frmMain::WireBatch() {}

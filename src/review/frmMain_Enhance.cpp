@@ -1,0 +1,4 @@
+// Wiring of the enhance commands.
+#include "frmMain.h"
+
+void frmMain::WireEnhance() {}

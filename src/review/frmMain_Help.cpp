@@ -1,0 +1,4 @@
+// Wiring of the help commands.
+#include "frmMain.h"
+
+void frmMain::WireHelp() {}

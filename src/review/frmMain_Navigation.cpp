@@ -1,0 +1,4 @@
+// Wiring of the navigation commands.
+#include "frmMain.h"
+
+void frmMain::WireNavigation() {}

@@ -1,0 +1,4 @@
+// Wiring of the output commands.
+#include "frmMain.h"
+
+void frmMain::WireOutput() {}

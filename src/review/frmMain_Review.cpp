@@ -1,0 +1,27 @@
+// Wiring of the File and Display menus: indexes, options, zoom and fixed-image views.
+#include "Display.h"
+#include "StartupCommands.h"
+#include "Station.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+
+void frmMain::WireReview() {
+    connect(cmLoad, &QAction::triggered, this, [this] { Startup::LoadIndex(m_station, *this); });
+    connect(mcClose, &QAction::triggered, this, [this] { Startup::CloseIndex(m_station, *this); });
+    connect(mcExit, &QAction::triggered, this, [this] { close(); });
+    connect(mcShowNags, &QAction::triggered, this, [this](bool checked) {
+        m_station.ShowNagMessages = checked;
+        UpdateActions();
+    });
+    connect(mcShowAdminTools, &QAction::triggered, this, [this](bool checked) {
+        m_station.ShowAdminTools = checked;
+        UpdateActions();
+    });
+    connect(mcDelay, &QAction::triggered, this, [this] { Startup::SetDelay(m_station); });
+    connect(Combo1, &QComboBox::activated, this,
+            [this](int index) { RecordDisplay::ZoomChoice(m_station, *this, Combo1->itemText(index)); });
+    for (int i = 0; i < 3; ++i)
+        connect(mcFixed[i], &QAction::triggered, this, [this, i] { RecordDisplay::FixedImageModeChoice(m_station, *this, i); });
+}

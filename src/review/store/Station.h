@@ -1,0 +1,80 @@
+#pragma once
+#include "IndexRecord.h"
+#include "PathMapper.h"
+#include "SettingsStore.h"
+#include "StationUi.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class Prompts;
+class Events;
+class Clock;
+
+// The one station: record state, program state, settings and the seams.
+// Commands are functions that take the station.
+class Station {
+public:
+    Station(Prompts& prompts, Events& events, Clock& clock, QString programFolder,
+            std::string registryPath = reg::Registry::DefaultPath());
+    ~Station();
+
+    // ---- record state ----
+    IndexRecord CurrentRecord;
+    QString OpenIndexPath;
+    int32_t RecordCount = 0;
+    int32_t CurrentRecordNumber = 0;
+    int32_t HeldRecordNumber = 0;
+
+    // Writes the held record back, reads record n (0: CurrentRecordNumber, or 1
+    // when that is 0), refreshes FileSize from the image file and returns the
+    // trimmed image path. A number past the end of the file yields an empty
+    // record that is not held, so nothing is ever written past the last record.
+    // Errors on the index file itself throw SystemError.
+    QByteArray LoadRecord(int32_t n);
+    // Empties CurrentRecord and the record numbers; writes nothing.
+    void ClearRecordState();
+    // Whole records in the file (trailing bytes ignored); 0 when it cannot be read.
+    static int32_t CountRecords(const QString& indexPath);
+
+    // ---- program state ----
+    bool CommandBusy = false;
+    int16_t FixedImageMode = 0;
+    int32_t ZoomCode = 0;
+    int32_t RefreshDelay = 0;
+    QStringList StatusTips;
+    QString NotAvailableMessage;
+    bool ShowNagMessages = false;    // "Show &Nag Messages"
+    bool ShowAdminTools = false;     // "Show &Administrative Tools"
+    bool StepForwardChecked = false; // "Step &Forward": auto step runs (either direction)
+    bool StepBackwardChecked = false;
+
+    // ---- services ----
+    Prompts& prompts;
+    Events& events;
+    Clock& clock;
+    SettingsStore Settings;
+    PathMapper Paths;
+    StationUi* Ui = nullptr;
+    // The wait dialog and the progress dialog, once created (owned by the main window).
+    QPointer<QWidget> WaitDialog;
+    QPointer<QWidget> StatusDialog;
+
+    const QString& ProgramFolder() const { return m_programFolder; }
+    void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
+    // A file in the program folder.
+    QString ProgramFile(const QString& name) const;
+    // A stored record path as a path of this file system.
+    std::string Native(const QByteArray& stored) const { return Paths.Native(stored); }
+
+    void ShowCurrentRecord() {
+        if (Ui)
+            Ui->ShowCurrentRecord();
+    }
+
+private:
+    QString m_programFolder;
+};

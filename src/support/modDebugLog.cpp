@@ -1,0 +1,59 @@
+#include "modDebugLog.h"
+
+#include "Fs.h"
+#include "Numbers.h"
+#include "Prompts.h"
+
+namespace modDebugLog {
+
+int32_t TraceCount = 0;
+double TraceStep = 0;
+QString CurrentEvent;
+
+bool FileExists(const std::string& nativePath) {
+    int64_t length = 0;
+    return fs::FileLengthNoThrow(nativePath, &length) && length > 0;
+}
+
+
+int32_t InStrLast(const std::string& text, const std::string& sought) {
+    if (text.size() < 2 || text.size() < sought.size())
+        return -1;
+    int32_t result = 0;
+    for (size_t pos = text.find(sought); pos != std::string::npos; pos = text.find(sought, pos + 1))
+        result = int32_t(pos) + 1;
+    return result;
+}
+
+int32_t InStrLast(const QString& text, const QString& sought) {
+    if (text.size() < 2 || text.size() < sought.size())
+        return -1;
+    int32_t result = 0;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype pos = text.indexOf(sought, start, Qt::CaseSensitive);
+        if (pos < 0)
+            return result;
+        result = int32_t(pos) + 1;
+        start = pos + 1;
+    }
+}
+
+QString SystemErrorText(double number, const QString& description, const QString& source) {
+    const QString eol = "\r\n";
+    return "---------- Error on processing ---------" + eol + "Count       : " +
+           FormatNumber(TraceCount, "#,##0") + eol + "Step        : " + GeneralNumber(TraceStep) + eol +
+           "Event       : " + CurrentEvent + eol + "Err Number  : " + GeneralNumber(number) + eol +
+           "Description : " + description + eol + "Source      : " + source + eol;
+}
+
+void ShowSystemError(Prompts& prompts, double number, const QString& description, const QString& source) {
+    try {
+        prompts.MessageBox(SystemErrorText(number, description, source), "System Error", Prompts::OkOnly);
+    } catch (const std::exception& e) {
+        prompts.MessageBox(QString::fromLocal8Bit(e.what()), "Display Error: " + GeneralNumber(5),
+                           Prompts::OkOnly);
+    }
+}
+
+} // namespace modDebugLog
