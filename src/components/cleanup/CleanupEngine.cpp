@@ -1,0 +1,3 @@
+#include "CleanupEngine.h"
+
+CleanupEngine::CleanupEngine(QObject* parent) : QObject(parent) {}
