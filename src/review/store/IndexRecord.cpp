@@ -65,6 +65,15 @@ QByteArray IndexRecord::Trimmed(const PathText& text) {
     int begin = 0, end = PathSize;
     while (begin < end && text[begin] == ' ')
         ++begin;
+    // Paths are short and the padding long: skip it eight bytes at a time.
+    constexpr uint64_t spaces = 0x2020202020202020ull;
+    while (end - begin >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + end - 8, 8);
+        if (word != spaces)
+            break;
+        end -= 8;
+    }
     while (end > begin && text[end - 1] == ' ')
         --end;
     return QByteArray(text.data() + begin, end - begin);
