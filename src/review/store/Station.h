@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -51,6 +52,8 @@ public:
     bool ShowAdminTools = false;     // "Show &Administrative Tools"
     bool StepForwardChecked = false; // "Step &Forward": auto step runs (either direction)
     bool StepBackwardChecked = false;
+    int ViewFilter = 0;              // checked "Display Options" item, 0 = "Display all files"
+    int AutoStepDirection = 1;       // 1 forward, -1 backward
 
     // ---- services ----
     Prompts& prompts;
@@ -62,6 +65,8 @@ public:
     // The wait dialog and the progress dialog, once created (owned by the main window).
     QPointer<QWidget> WaitDialog;
     QPointer<QWidget> StatusDialog;
+    // The auto step timer Timer1 (owned by the main window).
+    QPointer<QTimer> Timer1;
 
     const QString& ProgramFolder() const { return m_programFolder; }
     void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
