@@ -67,6 +67,11 @@ public:
     QPointer<QWidget> StatusDialog;
     // The auto step timer Timer1 (owned by the main window).
     QPointer<QTimer> Timer1;
+    // The range dialog frmBatchSettings, once created (kept until the program ends).
+    QPointer<QWidget> BatchSettings;
+    // Long loops yield to window events at most this often (milliseconds);
+    // 0 yields at every step, which tests use to act at an exact step.
+    int YieldIntervalMs = 10;
 
     const QString& ProgramFolder() const { return m_programFolder; }
     void SetProgramFolder(const QString& folder) { m_programFolder = folder; }

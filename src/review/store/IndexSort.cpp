@@ -1,0 +1,264 @@
+#include "IndexSort.h"
+
+#include "Fs.h"
+#include "SystemError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace IndexSort {
+
+namespace {
+
+constexpr int ImagePathAt = 12; // after the four flags and the size
+constexpr int FileSizeAt = 8;
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+int64_t MtimeNs(const struct stat& st) {
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The element sorted in place of a record: a cheap key, and where the record is.
+struct SizeItem {
+    int32_t size;
+    uint32_t at;
+};
+struct NameItem {
+    uint64_t head; // 8 key bytes after the prefix that all keys share, big-endian
+    uint32_t at;
+};
+
+template <class Item, class Greater>
+void ShellSort(std::vector<Item>& a, Greater greater, Progress* progress) {
+    const int32_t n = int32_t(a.size());
+    for (int32_t h : Gaps(n)) {
+        for (int32_t i = h + 1; i <= n; ++i) {
+            const Item v = a[size_t(i - 1)];
+            int32_t j = i;
+            while (j - h >= 1 && greater(a[size_t(j - h - 1)], v)) {
+                a[size_t(j - 1)] = a[size_t(j - h - 1)];
+                j -= h;
+                if (progress && j - h >= 1)
+                    progress->Moved(i);
+            }
+            a[size_t(j - 1)] = v;
+            if (progress)
+                progress->Inserted(h);
+        }
+    }
+}
+
+std::vector<uint32_t> Positions(const auto& items) {
+    std::vector<uint32_t> order(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        order[k] = items[k].at;
+    return order;
+}
+
+std::vector<uint32_t> SortBySize(const LoadedIndex& index, Progress* progress) {
+    std::vector<SizeItem> items(static_cast<size_t>(index.Count));
+    for (int32_t k = 0; k < index.Count; ++k) {
+        const uint8_t* p = index.Record(k + 1) + FileSizeAt;
+        const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        items[size_t(k)] = {int32_t(u), uint32_t(k)};
+    }
+    ShellSort(items, [](const SizeItem& x, const SizeItem& y) { return x.size > y.size; }, progress);
+    return Positions(items);
+}
+
+std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
+    const int32_t n = index.Count;
+    auto key = [&](uint32_t at) { return index.Record(int32_t(at) + 1) + ImagePathAt; };
+    // Keys are compared byte by byte (unsigned: ordinal). Skipping the prefix
+    // that every key shares and comparing the next 8 bytes as one number
+    // settles nearly every comparison without touching the records.
+    size_t common = IndexRecord::PathSize;
+    for (int32_t k = 1; k < n && common > 0; ++k) {
+        const uint8_t* first = key(0);
+        const uint8_t* other = key(uint32_t(k));
+        common = size_t(std::mismatch(first, first + common, other).first - first);
+    }
+    const size_t headEnd = std::min<size_t>(common + 8, IndexRecord::PathSize);
+    std::vector<NameItem> items(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+        const uint8_t* p = key(uint32_t(k));
+        uint64_t head = 0;
+        for (size_t b = common; b < common + 8; ++b)
+            head = head << 8 | (b < headEnd ? p[b] : 0);
+        items[size_t(k)] = {head, uint32_t(k)};
+    }
+    const size_t restLength = IndexRecord::PathSize - headEnd;
+    auto greater = [&](const NameItem& x, const NameItem& y) {
+        if (x.head != y.head)
+            return x.head > y.head;
+        return restLength > 0 && std::memcmp(key(x.at) + headEnd, key(y.at) + headEnd, restLength) > 0;
+    };
+    ShellSort(items, greater, progress);
+    return Positions(items);
+}
+
+void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& path) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fs::ThrowErrno(errno, "write", path);
+        }
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+} // namespace
+
+std::vector<int32_t> Gaps(int32_t n) {
+    std::vector<int32_t> gaps;
+    if (n < 1)
+        return gaps;
+    int64_t h = 1;
+    while (3 * h + 1 <= n)
+        h = 3 * h + 1;
+    for (; h >= 1; h /= 3) // (3k + 1) / 3 rounded to the nearest is k
+        gaps.push_back(int32_t(h));
+    return gaps;
+}
+
+void LoadedIndex::Replace(int32_t k, const IndexRecord& record) {
+    if (k >= 1 && k <= Count)
+        record.Encode(bytes.get() + int64_t(k - 1) * IndexRecord::Size);
+}
+
+LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
+    LoadedIndex index;
+    index.path = path;
+    Fd file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0)
+        fs::ThrowErrno(errno, "open index", path);
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0)
+        fs::ThrowErrno(errno, "length of index", path);
+    const int64_t length = st.st_size;
+    const int32_t n = int32_t(std::min<int64_t>(length / IndexRecord::Size, INT32_MAX));
+    index.device = uint64_t(st.st_dev);
+    index.inode = uint64_t(st.st_ino);
+    index.mtimeNs = MtimeNs(st);
+    index.bytes.reset(new uint8_t[size_t(std::max<int64_t>(length, 1))]);
+    if (progress)
+        progress->LoadStarted(n);
+
+    // Read in large blocks; report record by record.
+    constexpr int64_t Block = int64_t(IndexRecord::Size) * 512;
+    int64_t have = 0;
+    int32_t reported = 0;
+    while (have < length) {
+        const ssize_t got = ::pread(file.fd, index.bytes.get() + have, size_t(std::min(Block, length - have)), have);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fs::ThrowErrno(errno, "read", path);
+        }
+        if (got == 0)
+            throw SystemError(ErrorNumber::PathFileAccess,
+                              "Path/File access error (the index file " + path +
+                                  " became shorter while it was being read)",
+                              "LoadIndexForSort");
+        have += got;
+        const int32_t whole = int32_t(std::min<int64_t>(have / IndexRecord::Size, n));
+        for (; reported < whole; ++reported) {
+            index.Count = reported + 1;
+            if (progress && !progress->RecordLoaded(reported + 1, index.Record(reported + 1))) {
+                index.length = int64_t(index.Count) * IndexRecord::Size;
+                return index;
+            }
+        }
+    }
+    index.Count = n;
+    index.length = length;
+    index.Complete = true;
+    return index;
+}
+
+std::vector<uint32_t> SortOrder(const LoadedIndex& index, Key key, Progress* progress) {
+    if (progress)
+        progress->SortStarted(index.Count);
+    return key == Key::Name ? SortByName(index, progress) : SortBySize(index, progress);
+}
+
+void SaveSortedIndex(const LoadedIndex& index, const std::vector<uint32_t>& order, Progress* progress) {
+    const std::string& path = index.path;
+    if (!index.Complete || order.size() != size_t(index.Count))
+        throw SystemError(ErrorNumber::PathFileAccess, "Path/File access error (incomplete sort table)",
+                          "SaveSortedIndex");
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        fs::ThrowErrno(errno, "attributes of", path);
+    // A file without write permission keeps its contents, as it would if it
+    // were opened for writing; a rename alone would not ask.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+        fs::ThrowErrno(EACCES, "write", path);
+
+    const std::string temp = fs::UniqueSibling(path, "sort");
+    Fd file;
+    file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    if (file.fd < 0)
+        fs::ThrowErrno(errno, "create", temp);
+    try {
+        if (progress)
+            progress->SaveStarted(index.Count);
+        constexpr size_t PerBlock = 512;
+        std::vector<uint8_t> block(PerBlock * IndexRecord::Size);
+        size_t filled = 0;
+        for (int32_t k = 1; k <= index.Count; ++k) {
+            std::memcpy(block.data() + filled * IndexRecord::Size, index.Record(int32_t(order[size_t(k - 1)]) + 1),
+                        IndexRecord::Size);
+            if (++filled == PerBlock || k == index.Count) {
+                WriteAll(file.fd, block.data(), filled * IndexRecord::Size, temp);
+                filled = 0;
+            }
+            if (progress)
+                progress->RecordSaved(k);
+        }
+        const int64_t records = int64_t(index.Count) * IndexRecord::Size;
+        WriteAll(file.fd, index.bytes.get() + records, size_t(index.length - records), temp);
+        if (::fsync(file.fd) != 0)
+            fs::ThrowErrno(errno, "sync", temp);
+        const int fd = file.fd;
+        file.fd = -1;
+        if (::close(fd) != 0)
+            fs::ThrowErrno(errno, "close", temp);
+
+        struct stat now;
+        if (::stat(path.c_str(), &now) != 0)
+            fs::ThrowErrno(errno, "attributes of", path);
+        if (uint64_t(now.st_dev) != index.device || uint64_t(now.st_ino) != index.inode ||
+            now.st_size != index.length || MtimeNs(now) != index.mtimeNs)
+            throw SystemError(ErrorNumber::PathFileAccess,
+                              "Path/File access error (the index file " + path +
+                                  " was changed by another program while it was being sorted)",
+                              "SaveSortedIndex");
+        fs::Rename(temp, path);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // Make the rename itself durable; the data already is.
+    Fd folder;
+    folder.fd = ::open(fs::DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd >= 0)
+        ::fsync(folder.fd);
+}
+
+} // namespace IndexSort
