@@ -35,6 +35,35 @@ start_xvfb() {
   done
 }
 
+# A real SMTP server on loopback that keeps what it accepts in a Maildir.
+start_smtp() {
+  local py=/usr/bin/python3   # Debian's interpreter, which has python3-aiosmtpd
+  local port
+  port=$("$py" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  local dir="$VANTREL_SERVICES_DIR/maildir"
+  PYTHONPATH="$root/tests/services" "$py" -m aiosmtpd -n -l "127.0.0.1:$port" \
+    -c vantrel_smtp.Handler "$dir" >"$VANTREL_SERVICES_DIR/smtp.log" 2>&1 &
+  _service_pids+=($!)
+  for _ in $(seq 1 50); do
+    "$py" -c "import socket,sys; s=socket.socket(); sys.exit(s.connect_ex(('127.0.0.1',$port)))" && break
+    sleep 0.1
+  done
+  export VANTREL_SMTP_PORT=$port VANTREL_SMTP_MAILDIR=$dir
+  echo "services: SMTP on 127.0.0.1:$port"
+}
+
+# The SANE test backend, and nothing else, for the scanner tests.
+start_sane() {
+  local dir="$VANTREL_SERVICES_DIR/sane"
+  mkdir -p "$dir"
+  echo test > "$dir/dll.conf"
+  [ -f /etc/sane.d/test.conf ] && cp /etc/sane.d/test.conf "$dir/"
+  export SANE_CONFIG_DIR=$dir
+  echo "services: SANE test backend in $dir"
+}
+
 start_services() {
   start_xvfb
+  start_smtp
+  start_sane
 }
