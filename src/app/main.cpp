@@ -2,12 +2,11 @@
 #include "Events.h"
 #include "QtPrompts.h"
 #include "Station.h"
+#include "VantrelApplication.h"
 #include "frmMain.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    VantrelApplication app(argc, argv);
     QCoreApplication::setApplicationName("Vantrel");
     QCoreApplication::setOrganizationName("Orbisan");
     QCoreApplication::setApplicationVersion(VANTREL_VERSION);
@@ -18,6 +17,7 @@ int main(int argc, char* argv[]) {
     Station station(prompts, events, clock, QCoreApplication::applicationDirPath());
     frmMain window(station);
     prompts.SetParentWidget(&window);
+    app.SetPrompts(&prompts);
     window.Load();
     window.show();
     return app.exec();

@@ -1,0 +1,32 @@
+#include "VantrelApplication.h"
+
+#include "Prompts.h"
+#include "SystemError.h"
+#include "modDebugLog.h"
+
+#include <QWidget>
+#include <cstdio>
+
+bool VantrelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        const SystemError* se = dynamic_cast<const SystemError*>(&e);
+        const double number = se ? se->number : 0;
+        const QString source = se ? QString::fromStdString(se->source) : QString("Vantrel");
+        if (m_prompts && !m_reporting) {
+            m_reporting = true;
+            modDebugLog::ShowSystemError(*m_prompts, number, QString::fromLocal8Bit(e.what()), source);
+            m_reporting = false;
+        } else {
+            std::fprintf(stderr, "vantrel: %s\n", e.what());
+        }
+        // Whatever the command had disabled must not stay locked.
+        for (QWidget* w : topLevelWidgets())
+            if (w->objectName() == "frmMain")
+                w->setEnabled(true);
+        while (overrideCursor())
+            restoreOverrideCursor();
+        return false;
+    }
+}
