@@ -1,0 +1,140 @@
+#include "BatchJob.h"
+
+#include "Events.h"
+#include "ProgressBar.h"
+#include "Prompts.h"
+#include "Station.h"
+#include "frmBatchSettings.h"
+#include "frmStatusDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+
+namespace {
+QWidget* MainWindow(Station& station) {
+    return station.Ui ? station.Ui->Window() : nullptr;
+}
+} // namespace
+
+frmBatchSettings& BatchSettings(Station& station) {
+    if (auto* dialog = qobject_cast<frmBatchSettings*>(station.BatchSettings.data()))
+        return *dialog;
+    auto* dialog = new frmBatchSettings(station.prompts, station.RecordCount, MainWindow(station));
+    station.BatchSettings = dialog;
+    return *dialog;
+}
+
+bool AskBatchRange(Station& station, const QString& start, const QString& end) {
+    frmBatchSettings& dialog = BatchSettings(station);
+    dialog.UserCanceled = false;
+    dialog.txtStartingIndex->setText(start);
+    dialog.txtEndingIndex->setText(end);
+    // Another index may have been opened since the dialog was made.
+    dialog.SetRecordCount(station.RecordCount);
+    station.prompts.RunModal(dialog);
+    return !dialog.UserCanceled;
+}
+
+frmStatusDialog& StatusDialog(Station& station) {
+    if (auto* dialog = qobject_cast<frmStatusDialog*>(station.StatusDialog.data()))
+        return *dialog;
+    auto* dialog = new frmStatusDialog(station);
+    station.StatusDialog = dialog;
+    if (QWidget* window = MainWindow(station)) {
+        dialog->MainWindow = window;
+        // Shown without an owner, but it goes when the main window goes.
+        QObject::connect(window, &QObject::destroyed, [dialog = QPointer<frmStatusDialog>(dialog)] { delete dialog; });
+    }
+    return *dialog;
+}
+
+void UnloadStatusDialog(Station& station) {
+    delete station.StatusDialog.data();
+}
+
+void UnloadBatchDialogs(Station& station) {
+    UnloadStatusDialog(station);
+    delete station.BatchSettings.data();
+}
+
+BatchJob::BatchJob(Station& station, const QString& title, double min, double max)
+    : BatchJob(station, title, min, max, Options{}) {}
+
+BatchJob::BatchJob(Station& station, const QString& title, double min, double max, Options options)
+    : m_station(station), m_options(options) {
+    frmStatusDialog& dialog = StatusDialog(station);
+    m_dialog = &dialog;
+    dialog.Canceled = false;
+    // A job cancelled while paused must not leave the next one paused.
+    dialog.cmdPause->setText("Pause");
+    dialog.ClearTimes();
+    dialog.lblDoing->setText(title);
+    dialog.lblEstTime->clear();
+    dialog.lblTimeTook->clear();
+    dialog.ProgressBar1->SetMin(min);
+    dialog.ProgressBar1->SetMax(max);
+    m_window = MainWindow(station);
+    if (m_window)
+        m_window->setEnabled(false);
+    station.events.SetBusyCursor(true);
+    if (options.owner)
+        dialog.setParent(options.owner, dialog.windowFlags());
+    dialog.JobRunning = true;
+    dialog.show();
+}
+
+BatchJob::~BatchJob() {
+    Finish();
+}
+
+frmStatusDialog& BatchJob::Dialog() {
+    return *m_dialog;
+}
+
+bool BatchJob::Canceled() const {
+    return !m_dialog || m_dialog->Canceled;
+}
+
+bool BatchJob::BeforeRecord() {
+    if (!m_dialog)
+        return false;
+    m_dialog->WaitWhilePaused();
+    if (!m_dialog)
+        return false;
+    m_dialog->KeepOnTop();
+    return !m_dialog->Canceled;
+}
+
+void BatchJob::ShowRecord(const QString& file, double value) {
+    if (!m_dialog)
+        return;
+    m_dialog->lblFile->setText(file);
+    m_dialog->ProgressBar1->SetValue(value);
+}
+
+void BatchJob::Yield(bool force) {
+    if (m_dialog)
+        m_dialog->YieldEvents(force);
+    else
+        m_station.events.YieldEvents();
+}
+
+void BatchJob::Finish() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_window)
+        m_window->setEnabled(true);
+    m_station.events.SetBusyCursor(false);
+    if (!m_dialog)
+        return;
+    m_dialog->JobRunning = false;
+    if (m_options.end == End::Unload) {
+        delete m_dialog.data();
+        return;
+    }
+    m_dialog->hide();
+    if (m_options.owner)
+        m_dialog->setParent(nullptr, m_dialog->windowFlags());
+}

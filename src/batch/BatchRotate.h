@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+class Station;
+
+// Batch rotate: turns the pending rotation (RotationDegrees) of every record
+// in a range the operator chooses; the image files are turned on commit.
+namespace BatchRotate {
+
+constexpr int Left = -90;
+constexpr int Flip = 180;
+constexpr int Right = 90;
+
+// The rotation after a turn, in 0..270.
+int16_t Turned(int16_t degrees, int turn);
+// The progress title of a turn.
+QString Title(int turn);
+// The whole command: range dialog, progress dialog, one pass over the range.
+void Run(Station& station, int turn);
+
+// A range text as a record number: a whole number, or false.
+bool WholeNumber(const QString& text, double* value);
+
+} // namespace BatchRotate
