@@ -1,0 +1,237 @@
+#include "IndexMaker.h"
+
+#include "Clock.h"
+#include "IndexMakerUi.h"
+#include "IndexNames.h"
+#include "Numbers.h"
+#include "Prompts.h"
+#include "SettingsStore.h"
+#include "Station.h"
+#include "SystemError.h"
+#include "modDebugLog.h"
+
+#include <QFile>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+const QString kProgramTitle = "Vantrel";
+const QString kIndexMakerTitle = "Index Maker";
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+bool IsHidden(const char* name) {
+    return name[0] == '.';
+}
+
+QString OpenFailureText(const QString& indexPath, const SystemError& e) {
+    if (e.number == ErrorNumber::FileNotFound || e.number == ErrorNumber::PathNotFound)
+        return "The index file [" + indexPath + "] cannot be created: its folder does not exist.";
+    return "The index file [" + indexPath + "] cannot be opened for writing.  " +
+           QString::fromLocal8Bit(e.what());
+}
+} // namespace
+
+IndexMaker::IndexMaker(Station& station, IndexMakerUi& ui, IndexTotals& totals)
+    : m_station(station), m_ui(ui), m_totals(totals) {}
+
+double IndexMaker::PauseSeconds(SettingsStore& settings) {
+    const double seconds = Val(settings.ReadRegSetting("Settings", "Index Maker Pause", 5).toString());
+    return std::max(seconds, 0.0);
+}
+
+bool IndexMaker::IsDirectory(const std::string& sFile, DirectoryId* id) {
+    struct stat st;
+    if (sFile.empty() || ::stat(sFile.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (id)
+        *id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+bool IndexMaker::Stopped() {
+    return m_failed || m_ui.Canceled();
+}
+
+int32_t IndexMaker::Run(const IndexRun& run) {
+    m_run = run;
+    m_runCount = 0;
+    m_failed = false;
+    m_walkPath.clear();
+    m_pause = PauseSeconds(m_station.Settings);
+    m_ui.RunStarting();
+
+    m_indexPath = IndexNames::IndexPathFor(run.IndexName, run.Directory);
+    try {
+        m_writer.Open(m_station.Paths.Native(m_indexPath), run.Append);
+    } catch (const SystemError& e) {
+        m_ui.RunEnded();
+        m_station.prompts.MessageBox(OpenFailureText(m_indexPath, e), kIndexMakerTitle, Prompts::OkOnly);
+        return 0;
+    }
+
+    m_ui.ShowProgress();
+    FindFiles(QFile::encodeName(run.Directory), run.FileType);
+    try {
+        m_writer.Close();
+    } catch (const SystemError& e) {
+        m_station.prompts.MessageBox("The index file [" + m_indexPath + "] could not be closed.  " +
+                                         QString::fromLocal8Bit(e.what()),
+                                     kIndexMakerTitle, Prompts::OkOnly);
+    }
+    m_ui.RunEnded();
+    m_station.prompts.MessageBox(IndexNames::SummaryText(m_runCount, m_totals.TotalFiles), kIndexMakerTitle,
+                                 Prompts::OkOnly);
+    m_ui.HideProgress();
+    return m_runCount;
+}
+
+void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
+    if (IndexNames::TooShortForDirectory(sSrcDir)) {
+        m_station.prompts.MessageBox("You must supply a directory to scan.", "Find Files - Error", Prompts::OkOnly);
+        return;
+    }
+    if (!IndexNames::EndsWithSeparator(sSrcDir))
+        sSrcDir += '/';
+    const QString shown = IndexNames::ShortDirectory(QFile::decodeName(sSrcDir));
+
+    DirectoryId self;
+    if (!IsDirectory(sSrcDir.toStdString(), &self)) {
+        PassOver(sSrcDir, shown);
+        return;
+    }
+    m_walkPath.push_back(self);
+    struct PopOnReturn {
+        std::vector<DirectoryId>& path;
+        ~PopOnReturn() { path.pop_back(); }
+    } pop{m_walkPath};
+
+    if (!ListFiles(sSrcDir, sSearchItem, shown))
+        return;
+    if (!m_run.SubDirectories)
+        return;
+    if (m_ui.Canceled()) {
+        m_station.prompts.MessageBox("Index creation was canceled.", kProgramTitle, Prompts::OkOnly);
+        return;
+    }
+    if (m_failed)
+        return;
+
+    const std::vector<QByteArray> subDirectories = CollectSubDirectories(sSrcDir);
+    if (m_pause > 0)
+        m_station.clock.Wait(m_pause, m_station.events);
+
+    for (size_t i = 0; i < subDirectories.size() && !Stopped(); ++i) {
+        const QByteArray& name = subDirectories[i];
+        m_ui.SetDoing("Scanning subdirectories.");
+        m_ui.SetFile("Scanning: " + QFile::decodeName(name));
+        m_ui.SetBar(double(subDirectories.size()), double(i));
+        FindFiles(sSrcDir + name + '/', sSearchItem);
+    }
+}
+
+bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem, const QString& shown) {
+    DirHandle dir(::opendir(sSrcDir.constData()));
+    if (!dir) {
+        PassOver(sSrcDir, shown);
+        return false;
+    }
+    const int fd = ::dirfd(dir.get());
+    const IndexNames::Wildcard pattern(sSearchItem);
+    int32_t directoryCount = 0;
+    while (!Stopped()) {
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry)
+            break;
+        if (IsHidden(entry->d_name) || entry->d_type == DT_DIR)
+            continue;
+        const QByteArray name(entry->d_name);
+        const QString nameText = QFile::decodeName(name);
+        if (!pattern.Matches(nameText))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (!WriteFile(sSrcDir, name, st.st_size))
+            break;
+        ++m_totals.TotalFiles;
+        ++m_runCount;
+        ++directoryCount;
+        m_ui.SetDoing("Scanning for image files.");
+        m_ui.SetFile("File found: " + nameText);
+        m_ui.SetTimeTook("Current directory: " + shown);
+        m_ui.SetEstTime(IndexNames::FilesFoundText(directoryCount, m_totals.TotalFiles));
+        m_ui.YieldEvents();
+    }
+    return true;
+}
+
+bool IndexMaker::WriteFile(const QByteArray& sSrcDir, const QByteArray& name, int64_t length) {
+    IndexRecord record;
+    record.FileSize = int32_t(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
+    record.SetImagePath(sSrcDir + name);
+    record.EnhancedPath = IndexRecord::Zeros();
+    if (m_run.Companions) {
+        if (const auto companion = IndexNames::CompanionName(name, m_run.FileType, m_run.CompanionType)) {
+            const QByteArray path = sSrcDir + *companion;
+            if (modDebugLog::FileExists(path.toStdString())) {
+                record.Enhanced = -1;
+                record.SetEnhancedPath(path);
+            }
+        }
+    }
+    try {
+        m_writer.Write(record);
+        return true;
+    } catch (const SystemError& e) {
+        m_failed = true;
+        m_station.prompts.MessageBox("Record " + FormatNumber(m_writer.NextRecord(), "#,##0") +
+                                         " could not be written to the index file [" + m_indexPath +
+                                         "]; the index keeps the records written before it.  " +
+                                         QString::fromLocal8Bit(e.what()),
+                                     kIndexMakerTitle, Prompts::OkOnly);
+        return false;
+    }
+}
+
+std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir) {
+    std::vector<QByteArray> found;
+    DirHandle dir(::opendir(sSrcDir.constData()));
+    if (!dir)
+        return found;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (IsHidden(entry->d_name))
+            continue;
+        const QByteArray name(entry->d_name);
+        const QString nameText = QFile::decodeName(name);
+        m_ui.SetDoing("Scanning for subdirectories.");
+        m_ui.SetFile("FAT entry found: " + nameText);
+        DirectoryId id;
+        const bool maybeDirectory = entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        if (maybeDirectory && IsDirectory((sSrcDir + name).toStdString(), &id) &&
+            std::find(m_walkPath.begin(), m_walkPath.end(), id) == m_walkPath.end()) {
+            m_ui.SetDoing("Scanning for directories.");
+            m_ui.SetFile("Directory found: " + nameText);
+            m_ui.SetTimeTook("        Scanning for subdirectories...");
+            m_ui.SetEstTime(IndexNames::TotalDirectoriesText(m_totals.TotalDirectories));
+            found.push_back(name);
+            ++m_totals.TotalDirectories;
+        }
+        m_ui.YieldEvents();
+    }
+    return found;
+}
+
+void IndexMaker::PassOver(const QByteArray& sSrcDir, const QString& shown) {
+    m_ui.SetDoing("Scanning for image files.");
+    m_ui.SetFile("Directory cannot be read: " + QFile::decodeName(sSrcDir));
+    m_ui.SetTimeTook("Current directory: " + shown);
+    m_ui.YieldEvents();
+}

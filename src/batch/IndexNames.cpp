@@ -1,0 +1,114 @@
+#include "IndexNames.h"
+
+#include "Numbers.h"
+#include "modDebugLog.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace IndexNames {
+
+namespace {
+// 1-based position of the later of the two separators, 0 when neither
+// occurs (InStrLast's -1 for a text too short counts as none).
+int32_t LastSeparator(const QString& text) {
+    const int32_t back = modDebugLog::InStrLast(text, "\\");
+    const int32_t slash = modDebugLog::InStrLast(text, "/");
+    return std::max({back, slash, 0});
+}
+} // namespace
+
+bool EndsWithSeparator(const QByteArray& path) {
+    return path.endsWith('/') || path.endsWith('\\');
+}
+
+bool EndsWithSeparator(const QString& path) {
+    return path.endsWith('/') || path.endsWith('\\');
+}
+
+bool TooShortForDirectory(const QByteArray& path) {
+    return path.size() <= 2 && !path.startsWith('/');
+}
+
+QString IndexPathFor(const QString& typed, const QString& directory) {
+    if (typed.contains('\\') || typed.contains('/') || typed.contains('.'))
+        return typed;
+    return directory + (EndsWithSeparator(directory) ? "" : "/") + typed + ".idx";
+}
+
+int32_t FirstAppendRecord(int64_t fileLength) {
+    return int32_t(fileLength / 2060) + 1;
+}
+
+QString ShortDirectory(const QString& srcDir) {
+    QString d = srcDir;
+    if (EndsWithSeparator(d))
+        d.chop(1);
+    if (d.isEmpty())
+        return srcDir; // the root folder "/" shows itself
+    const int32_t last = LastSeparator(d);
+    if (last == 0)
+        return d;
+    const QString parent = d.left(last - 1);
+    const int32_t parentLast = LastSeparator(parent);
+    if (parentLast > 1)
+        return d.mid(parentLast - 1);
+    return d;
+}
+
+std::optional<QByteArray> CompanionName(const QByteArray& fileName, const QString& fileType,
+                                        const QString& companionType) {
+    const qsizetype cut = QFile::encodeName(fileType.mid(2)).size();
+    if (cut > fileName.size())
+        return std::nullopt;
+    return fileName.left(fileName.size() - cut) + QFile::encodeName(companionType.mid(2));
+}
+
+Wildcard::Wildcard(const QString& pattern) : m_folded(pattern.toCaseFolded()) {
+    m_everything = pattern == "*.*" || pattern == "*";
+}
+
+bool Wildcard::Matches(const QString& name) const {
+    if (m_everything)
+        return true;
+    const QString text = name.toCaseFolded();
+    const QChar* p = m_folded.constData();
+    const QChar* pEnd = p + m_folded.size();
+    const QChar* t = text.constData();
+    const QChar* tEnd = t + text.size();
+    const QChar* starP = nullptr; // just after the last '*' seen
+    const QChar* starT = nullptr; // where that '*' began to match
+    while (t < tEnd) {
+        if (p < pEnd && *p == '*') {
+            starP = ++p;
+            starT = t;
+        } else if (p < pEnd && (*p == '?' || *p == *t)) {
+            ++p;
+            ++t;
+        } else if (starP) {
+            p = starP;
+            t = ++starT; // the '*' takes one character more
+        } else {
+            return false;
+        }
+    }
+    while (p < pEnd && *p == '*')
+        ++p;
+    return p == pEnd;
+}
+
+QString SummaryText(int32_t runCount, int32_t totalFiles) {
+    return "There where " + FormatNumber(runCount, "#,###,##0") + " files found.  (Index Total: " +
+           FormatNumber(totalFiles, "###,###)");
+}
+
+QString FilesFoundText(int32_t directoryCount, int32_t totalFiles) {
+    return "Files found: " + FormatNumber(directoryCount, "#,###,##0") + "  (Total Files: " +
+           FormatNumber(totalFiles, "#,###,##0)");
+}
+
+QString TotalDirectoriesText(int32_t totalDirectories) {
+    return "Total Directories: " + FormatNumber(totalDirectories, "#,##0");
+}
+
+} // namespace IndexNames

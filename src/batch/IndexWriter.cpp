@@ -1,0 +1,77 @@
+#include "IndexWriter.h"
+
+#include "Fs.h"
+#include "IndexNames.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+IndexWriter::~IndexWriter() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void IndexWriter::Open(const std::string& nativePath, bool append) {
+    Close();
+    m_path = nativePath;
+    m_written = 0;
+    m_next = 1;
+    if (nativePath.empty())
+        fs::ThrowErrno(ENOENT, "open", nativePath);
+    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | (append ? 0 : O_TRUNC);
+    int fd;
+    do
+        fd = ::open(nativePath.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fs::ThrowErrno(errno, "open", nativePath);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        fs::ThrowErrno(e, "open", nativePath);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fs::ThrowErrno(EISDIR, "open", nativePath);
+    }
+    m_fd = fd;
+    if (append && S_ISREG(st.st_mode))
+        m_next = IndexNames::FirstAppendRecord(st.st_size);
+}
+
+void IndexWriter::Write(const IndexRecord& record) {
+    if (m_fd < 0)
+        fs::ThrowErrno(EBADF, "write", m_path);
+    uint8_t bytes[IndexRecord::Size];
+    record.Encode(bytes);
+    const off_t offset = off_t(m_next - 1) * IndexRecord::Size;
+    size_t done = 0;
+    while (done < sizeof bytes) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, sizeof bytes - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            // A torn record would read as a damaged last record: cut it off.
+            struct stat st;
+            if (done > 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > offset)
+                (void)::ftruncate(m_fd, offset);
+            fs::ThrowErrno(e, "write", m_path);
+        }
+        done += size_t(n);
+    }
+    ++m_next;
+    ++m_written;
+}
+
+void IndexWriter::Close() {
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fs::ThrowErrno(errno, "close", m_path);
+}
