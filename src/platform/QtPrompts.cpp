@@ -59,7 +59,9 @@ QString QtPrompts::OpenFileDialog(const QString& title, const QString& filter, c
 }
 
 QString QtPrompts::SaveFileDialog(const QString& title, const QString& filter, const QString& initial) {
-    return QFileDialog::getSaveFileName(ParentWidget(), title, initial, QtFilterFromPattern(filter));
+    // Callers ask their own question about an existing file.
+    return QFileDialog::getSaveFileName(ParentWidget(), title, initial, QtFilterFromPattern(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPrompts::FolderDialog(const QString& title, const QString& initial) {
