@@ -1,4 +1,22 @@
 // Wiring of the batch commands.
 #include "frmMain.h"
 
-void frmMain::WireBatch() {}
+#include "BatchRotate.h"
+#include "SortCommands.h"
+
+#include <QAction>
+
+void frmMain::WireBatch() {
+    const struct {
+        QAction* action;
+        int turn;
+    } rotations[] = {{mcBatchRotate_Left, BatchRotate::Left},
+                     {mcBatchRotate_Flip, BatchRotate::Flip},
+                     {mcBatchRotate_Right, BatchRotate::Right}};
+    for (const auto& r : rotations)
+        connect(r.action, &QAction::triggered, this, [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
+    connect(mcSort_Filename, &QAction::triggered, this,
+            [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
+    connect(mcSort_Filesize, &QAction::triggered, this,
+            [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Size); });
+}

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ struct SizeItem {
     uint32_t at;
 };
 struct NameItem {
-    uint64_t head; // 8 key bytes after the prefix that all keys share, big-endian
+    uint64_t head[2]; // 16 key bytes after the prefix that all keys share, big-endian
     uint32_t at;
 };
 
@@ -81,7 +82,7 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
     const int32_t n = index.Count;
     auto key = [&](uint32_t at) { return index.Record(int32_t(at) + 1) + ImagePathAt; };
     // Keys are compared byte by byte (unsigned: ordinal). Skipping the prefix
-    // that every key shares and comparing the next 8 bytes as one number
+    // that every key shares and comparing the next 16 bytes as two numbers
     // settles nearly every comparison without touching the records.
     size_t common = IndexRecord::PathSize;
     for (int32_t k = 1; k < n && common > 0; ++k) {
@@ -89,19 +90,25 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
         const uint8_t* other = key(uint32_t(k));
         common = size_t(std::mismatch(first, first + common, other).first - first);
     }
-    const size_t headEnd = std::min<size_t>(common + 8, IndexRecord::PathSize);
+    const size_t headEnd = std::min<size_t>(common + 16, IndexRecord::PathSize);
     std::vector<NameItem> items(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k) {
         const uint8_t* p = key(uint32_t(k));
-        uint64_t head = 0;
-        for (size_t b = common; b < common + 8; ++b)
-            head = head << 8 | (b < headEnd ? p[b] : 0);
-        items[size_t(k)] = {head, uint32_t(k)};
+        NameItem& item = items[size_t(k)];
+        item.at = uint32_t(k);
+        for (size_t half = 0; half < 2; ++half) {
+            uint64_t head = 0;
+            for (size_t b = common + 8 * half; b < common + 8 * (half + 1); ++b)
+                head = head << 8 | (b < headEnd ? p[b] : 0);
+            item.head[half] = head;
+        }
     }
     const size_t restLength = IndexRecord::PathSize - headEnd;
     auto greater = [&](const NameItem& x, const NameItem& y) {
-        if (x.head != y.head)
-            return x.head > y.head;
+        if (x.head[0] != y.head[0])
+            return x.head[0] > y.head[0];
+        if (x.head[1] != y.head[1])
+            return x.head[1] > y.head[1];
         return restLength > 0 && std::memcmp(key(x.at) + headEnd, key(y.at) + headEnd, restLength) > 0;
     };
     ShellSort(items, greater, progress);
@@ -135,6 +142,10 @@ std::vector<int32_t> Gaps(int32_t n) {
     return gaps;
 }
 
+void Unmap::operator()(uint8_t* p) const {
+    ::munmap(p, size);
+}
+
 void LoadedIndex::Replace(int32_t k, const IndexRecord& record) {
     if (k >= 1 && k <= Count)
         record.Encode(bytes.get() + int64_t(k - 1) * IndexRecord::Size);
@@ -155,7 +166,15 @@ LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
     index.device = uint64_t(st.st_dev);
     index.inode = uint64_t(st.st_ino);
     index.mtimeNs = MtimeNs(st);
-    index.bytes.reset(new uint8_t[size_t(std::max<int64_t>(length, 1))]);
+    const size_t mapped = size_t(std::max<int64_t>(length, 1));
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw SystemError(ErrorNumber::PathFileAccess, "Out of memory (" + std::to_string(length) +
+                                                           " bytes for the index " + path + ")",
+                          "LoadIndexForSort");
+    ::madvise(memory, mapped, MADV_HUGEPAGE);
+    ::madvise(memory, mapped, MADV_POPULATE_WRITE); // one pass instead of a fault per page; optional
+    index.bytes = std::unique_ptr<uint8_t, Unmap>(static_cast<uint8_t*>(memory), {mapped});
     if (progress)
         progress->LoadStarted(n);
 

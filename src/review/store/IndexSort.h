@@ -37,11 +37,18 @@ public:
     virtual void RecordSaved(int32_t /*k*/) {}
 };
 
+// Whole records of a large index take page faults by the hundred thousand;
+// their buffer is mapped so that it can ask for huge pages.
+struct Unmap {
+    size_t size = 0;
+    void operator()(uint8_t* p) const;
+};
+
 // The index file as read: whole records, then the trailing bytes that do not
 // fill a record, which are written back unchanged.
 struct LoadedIndex {
     std::string path;
-    std::unique_ptr<uint8_t[]> bytes;
+    std::unique_ptr<uint8_t, Unmap> bytes;
     int64_t length = 0;   // bytes held: Count records plus the trailing bytes
     int32_t Count = 0;    // whole records
     bool Complete = false; // false when the load was stopped early
