@@ -1,0 +1,57 @@
+#pragma once
+#include "CleanupSettings.h"
+#include "LeptonicaPix.h"
+
+// The engine's operations on one page, each a free function on a working
+// page (1, 8 or 32 bpp without colormap). They are applied in the order of
+// ProcessPage and each does nothing when its group is off.
+namespace cleanup {
+
+struct Page {
+    PixPtr pix;
+    int dpi = 300; // resolution to size things by: the stored one when it is plausible
+};
+
+// The resolution the page's sizes are measured with: the stored x resolution
+// when the page is then between 3 and 17 inches on its longer side, else 300
+// (files written by software often say 0, 72 or 96 whatever was scanned).
+int EffectiveDpi(PIX* pix);
+// Pixels for a length in millimetres at `dpi` (at least 1).
+int MmToPixels(double mm, int dpi);
+
+// Ink as a 1 bpp image (1 = dark): the page itself when bilevel, otherwise a
+// global threshold `reach` of the way from the paper to the darkest ink (0.5:
+// halfway; smaller takes in fainter strokes).
+PixPtr InkMask(PIX* pix, double reach = 0.5);
+// Paints the pixels set in `mask` (1 bpp, same size) white.
+void EraseMasked(Page& page, PIX* mask);
+
+// Orientation: quarter turns clockwise applied (0 to 3) when the text
+// detector is confident, else 0.
+int CorrectOrientation(Page& page, const CleanupSettings& s);
+// The angle in degrees (clockwise) that straightens `ink`, or NaN when no
+// angle is found with confidence within +-maxAngle.
+double FindSkew(PIX* ink, double maxAngle, int dpi);
+// Deskew: the angle turned (0 when nothing was done).
+double Deskew(Page& page, const CleanupSettings& s);
+// Turns the page about its centre by `degrees` clockwise, bringing in white.
+void RotatePage(Page& page, double degrees);
+
+// Erasers: each returns the number of pixels it painted white.
+long RemoveBlackBorder(Page& page, const CleanupSettings& s);
+long RemoveHolePunches(Page& page, const CleanupSettings& s);
+long RemoveLines(Page& page, const CleanupSettings& s);
+long Despeckle(Page& page, const CleanupSettings& s);
+
+// Crops to the ink plus the margin; returns whether the page was cropped.
+bool AutoCrop(Page& page, const CleanupSettings& s);
+// Background normalisation and adaptive binarisation of a grey or colour page.
+bool Binarize(Page& page, const CleanupSettings& s);
+// Resize by percent or to a page size (resolution kept) and change of resolution (resampled).
+bool Resize(Page& page, const CleanupSettings& s);
+bool ChangeResolution(Page& page, const CleanupSettings& s);
+
+// Every cleanup group in order, then resize and resolution.
+void ProcessPage(Page& page, const CleanupSettings& s);
+
+} // namespace cleanup

@@ -1,0 +1,162 @@
+#include "CleanupSettingsDialog.h"
+
+#include "Prompts.h"
+#include "SystemError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const Title = "Enhancement Settings";
+
+QString WidgetName(const CleanupParam& p) {
+    return QString(p.section) + '.' + p.key;
+}
+} // namespace
+
+QString CleanupSettingsDialog::FileFilter() {
+    return "Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*";
+}
+
+CleanupSettingsDialog::CleanupSettingsDialog(Kind kind, const QStringList& sections, Prompts& prompts,
+                                             QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_sections(sections) {
+    setWindowTitle(kind == AllSettings ? Title : "Enhancement Operations");
+    auto* grid = new QGridLayout;
+    const int columns = sections.size() > 4 ? 3 : 1;
+    int index = 0;
+    for (const CleanupSection& section : CleanupSections()) {
+        if (!sections.contains(section.name))
+            continue;
+        auto* group = new QGroupBox(section.title);
+        group->setObjectName(section.name);
+        group->setCheckable(true);
+        auto* form = new QFormLayout(group);
+        for (const CleanupParam* p : CleanupParamsOf(section.name)) {
+            if (p->kind == CleanupParam::Switch && qstrcmp(p->key, "Enabled") == 0) {
+                group->setToolTip(p->label);
+                continue;
+            }
+            QWidget* w = nullptr;
+            if (p->kind == CleanupParam::Switch) {
+                w = new QCheckBox;
+            } else if (p->kind == CleanupParam::Number) {
+                auto* spin = new QDoubleSpinBox;
+                spin->setRange(p->min, p->max);
+                spin->setDecimals(p->decimals);
+                spin->setSingleStep(p->decimals > 0 ? 0.1 : 1.0);
+                if (*p->unit)
+                    spin->setSuffix(QString(" ") + p->unit);
+                w = spin;
+            } else {
+                auto* combo = new QComboBox;
+                combo->addItems(p->ChoiceLabels());
+                w = combo;
+            }
+            w->setObjectName(WidgetName(*p));
+            form->addRow(QString(p->label) + ':', w);
+        }
+        grid->addWidget(group, index / columns, index % columns);
+        ++index;
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->setObjectName("Buttons");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (kind == AllSettings) {
+        struct Extra {
+            const char* name;
+            const char* text;
+            void (CleanupSettingsDialog::*slot)();
+        };
+        const Extra extras[] = {{"Load", "&Load...", &CleanupSettingsDialog::LoadFromFile},
+                                {"Save", "&Save...", &CleanupSettingsDialog::SaveToFile}};
+        for (const Extra& e : extras) {
+            QPushButton* b = buttons->addButton(e.text, QDialogButtonBox::ActionRole);
+            b->setObjectName(e.name);
+            connect(b, &QPushButton::clicked, this, e.slot);
+        }
+        QPushButton* defaults = buttons->addButton(QDialogButtonBox::RestoreDefaults);
+        defaults->setObjectName("Defaults");
+        connect(defaults, &QPushButton::clicked, this, [this] { SetValues(CleanupSettings()); });
+    }
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addWidget(buttons);
+}
+
+void CleanupSettingsDialog::SetValues(const CleanupSettings& s) {
+    m_shown = s;
+    for (const CleanupParam& p : CleanupParams()) {
+        if (!m_sections.contains(p.section))
+            continue;
+        if (p.kind == CleanupParam::Switch && qstrcmp(p.key, "Enabled") == 0) {
+            findChild<QGroupBox*>(p.section)->setChecked(s.*p.flag);
+        } else if (p.kind == CleanupParam::Switch) {
+            findChild<QCheckBox*>(WidgetName(p))->setChecked(s.*p.flag);
+        } else if (p.kind == CleanupParam::Number) {
+            findChild<QDoubleSpinBox*>(WidgetName(p))->setValue(s.*p.number);
+        } else {
+            findChild<QComboBox*>(WidgetName(p))->setCurrentIndex(s.*p.choice);
+        }
+    }
+}
+
+CleanupSettings CleanupSettingsDialog::Values(const CleanupSettings& base) const {
+    CleanupSettings s = base;
+    for (const CleanupParam& p : CleanupParams()) {
+        if (!m_sections.contains(p.section))
+            continue;
+        if (p.kind == CleanupParam::Switch && qstrcmp(p.key, "Enabled") == 0)
+            s.*p.flag = findChild<QGroupBox*>(p.section)->isChecked();
+        else if (p.kind == CleanupParam::Switch)
+            s.*p.flag = findChild<QCheckBox*>(WidgetName(p))->isChecked();
+        else if (p.kind == CleanupParam::Number)
+            s.*p.number = findChild<QDoubleSpinBox*>(WidgetName(p))->value();
+        else
+            s.*p.choice = findChild<QComboBox*>(WidgetName(p))->currentIndex();
+    }
+    ClampSettings(s);
+    return s;
+}
+
+void CleanupSettingsDialog::CheckAllGroups() {
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        g->setChecked(true);
+}
+
+void CleanupSettingsDialog::SaveToFile() {
+    const QString path = m_prompts.SaveFileDialog("Save Enhancement Settings", FileFilter(), QString());
+    if (path.isEmpty())
+        return;
+    try {
+        WriteSettingsFile(QFile::encodeName(path).toStdString(), Values(m_shown));
+    } catch (const SystemError& e) {
+        m_prompts.MessageBox("The settings could not be saved: " + QString::fromStdString(e.description()),
+                             Title);
+    }
+}
+
+void CleanupSettingsDialog::LoadFromFile() {
+    const QString path = m_prompts.OpenFileDialog("Load Enhancement Settings", FileFilter(), QString());
+    if (path.isEmpty())
+        return;
+    try {
+        QStringList notes;
+        const CleanupSettings loaded = ReadSettingsFile(QFile::encodeName(path).toStdString(), &notes);
+        SetValues(loaded);
+        if (!notes.isEmpty())
+            m_prompts.MessageBox(AdjustedSettingsMessage(notes), Title);
+    } catch (const SystemError& e) {
+        m_prompts.MessageBox("The settings could not be loaded: " + QString::fromStdString(e.description()),
+                             Title);
+    }
+}

@@ -1,0 +1,72 @@
+#include "LeptonicaPix.h"
+
+#include "SystemError.h"
+
+#include <QLoggingCategory>
+#include <allheaders.h>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcCleanupLeptonica, "vantrel.leptonica", QtWarningMsg)
+
+namespace cleanup {
+
+const char* const ErrorSource = "CleanupLib.CleanupEngine";
+
+namespace {
+thread_local std::string lastMessage;
+
+void Handler(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    lastMessage = text;
+    qCDebug(lcCleanupLeptonica, "%s", text.c_str());
+}
+
+std::string Detail() {
+    std::string text;
+    text.swap(lastMessage);
+    return text.empty() ? std::string() : " (" + text + ")";
+}
+} // namespace
+
+void PixDeleter::operator()(PIX* p) const {
+    pixDestroy(&p);
+}
+void BoxaDeleter::operator()(BOXA* b) const {
+    boxaDestroy(&b);
+}
+void PixaDeleter::operator()(PIXA* p) const {
+    pixaDestroy(&p);
+}
+
+void Fail(int number, const std::string& description) {
+    throw SystemError(number, description, ErrorSource);
+}
+
+PixPtr Take(PIX* pix, const char* what) {
+    if (!pix)
+        Fail(EngineError::OperationFailed,
+             std::string("cannot ") + what + ": the image library failed" + Detail());
+    return PixPtr(pix);
+}
+
+BoxaPtr Take(BOXA* boxa, const char* what) {
+    if (!boxa)
+        Fail(EngineError::OperationFailed,
+             std::string("cannot ") + what + ": the image library failed" + Detail());
+    return BoxaPtr(boxa);
+}
+
+void Check(int status, const char* what) {
+    if (status != 0)
+        Fail(EngineError::OperationFailed,
+             std::string("cannot ") + what + ": the image library failed" + Detail());
+}
+
+void RouteLeptonicaMessages() {
+    static std::once_flag once;
+    std::call_once(once, [] { leptSetStderrHandler(Handler); });
+}
+
+} // namespace cleanup

@@ -1,0 +1,186 @@
+#include "CleanupOps.h"
+
+#include <algorithm>
+#include <allheaders.h>
+#include <cmath>
+#include <limits>
+
+namespace cleanup {
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+// Below this the skew finder's answer is not trusted.
+constexpr float MinSkewConfidence = 3.0f;
+constexpr double MinSkewDegrees = 0.05;
+// Pages smaller than this on a side carry too little text to measure.
+constexpr int MinMeasurableSide = 64;
+
+void KeepResolution(PIX* to, PIX* from) {
+    pixCopyResolution(to, from);
+}
+
+// A 1 bpp copy of the ink at about 300 dpi, which the text detectors expect.
+PixPtr InkNear300(PIX* pix, int dpi) {
+    PixPtr ink = InkMask(pix);
+    if (dpi >= 450)
+        return Take(pixReduceRankBinary2(ink.get(), 1, nullptr), "reduce the page");
+    if (dpi <= 200)
+        return Take(pixExpandBinaryPower2(ink.get(), 2), "enlarge the page");
+    return ink;
+}
+
+PixPtr ScaleKeepingDepth(PIX* pix, double factor) {
+    if (pixGetDepth(pix) != 1)
+        return Take(pixScale(pix, float(factor), float(factor)), "resize the page");
+    // Bilevel pages are scaled in grey and thresholded again, which keeps strokes smooth.
+    PixPtr grey = Take(pixConvert1To8(nullptr, pix, 255, 0), "make a grey copy of the page");
+    PixPtr scaled = Take(pixScale(grey.get(), float(factor), float(factor)), "resize the page");
+    return Take(pixThresholdToBinary(scaled.get(), 128), "resize the page");
+}
+} // namespace
+
+int CorrectOrientation(Page& page, const CleanupSettings& s) {
+    if (!s.orientationOn)
+        return 0;
+    PIX* pix = page.pix.get();
+    if (std::min(pixGetWidth(pix), pixGetHeight(pix)) < 4 * MinMeasurableSide)
+        return 0;
+    PixPtr ink = InkNear300(pix, page.dpi);
+    float up = 0, left = 0;
+    if (pixOrientDetect(ink.get(), &up, &left, 0, 0) != 0)
+        return 0; // too little text to tell
+    l_int32 orient = L_TEXT_ORIENT_UNKNOWN;
+    if (makeOrientDecision(up, left, 0, 0, &orient, 0) != 0 || orient <= L_TEXT_ORIENT_UP)
+        return 0;
+    const int quads = orient - 1;
+    PixPtr turned = Take(pixRotateOrth(pix, quads), "turn the page");
+    if (quads % 2 == 1)
+        pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
+    page.pix = std::move(turned);
+    return quads;
+}
+
+double FindSkew(PIX* ink, double maxAngle, int dpi) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int w = pixGetWidth(ink), h = pixGetHeight(ink);
+    if (std::min(w, h) < MinMeasurableSide)
+        return nan;
+    // A page with next to no ink has no lines to measure.
+    l_int32 inked = 0;
+    Check(pixCountPixels(ink, &inked, nullptr), "measure the skew");
+    if (inked < 500)
+        return nan;
+    // A coarse sweep on a reduced page, then a fine search near full
+    // resolution; very large pages are searched reduced as well.
+    const double pixels = double(w) * h;
+    const int redSweep = dpi < 150 ? 2 : pixels > 64e6 ? 8 : 4;
+    const int redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
+    float angle = 0, conf = 0, endScore = 0;
+    if (pixFindSkewSweepAndSearchScorePivot(ink, &angle, &conf, &endScore, redSweep, redSearch, 0.0f,
+                                            float(maxAngle + 1.0), 1.0f, 0.005f, L_SHEAR_ABOUT_CENTER) != 0)
+        return nan;
+    if (conf < MinSkewConfidence || std::fabs(angle) > maxAngle)
+        return nan;
+    return angle;
+}
+
+void RotatePage(Page& page, double degrees) {
+    PIX* pix = page.pix.get();
+    const float radians = float(degrees * Pi / 180.0);
+    PixPtr turned;
+    if (pixGetDepth(pix) == 1)
+        turned = Take(pixRotateShearCenter(pix, radians, L_BRING_IN_WHITE), "straighten the page");
+    else
+        turned = Take(pixRotateAM(pix, radians, L_BRING_IN_WHITE), "straighten the page");
+    KeepResolution(turned.get(), pix);
+    page.pix = std::move(turned);
+}
+
+double Deskew(Page& page, const CleanupSettings& s) {
+    if (!s.deskewOn)
+        return 0;
+    PixPtr ink = InkMask(page.pix.get());
+    const double angle = FindSkew(ink.get(), s.deskewMaxAngle, page.dpi);
+    if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
+        return 0;
+    RotatePage(page, angle);
+    return angle;
+}
+
+bool AutoCrop(Page& page, const CleanupSettings& s) {
+    if (!s.cropOn)
+        return false;
+    PIX* pix = page.pix.get();
+    PixPtr ink = InkMask(pix);
+    BOX* found = nullptr;
+    if (pixClipToForeground(ink.get(), nullptr, &found) != 0 || !found)
+        return false; // a blank page keeps its size
+    l_int32 x, y, w, h;
+    boxGetGeometry(found, &x, &y, &w, &h);
+    boxDestroy(&found);
+    const int margin = MmToPixels(s.cropMargin, page.dpi);
+    const int pw = pixGetWidth(pix), ph = pixGetHeight(pix);
+    const int x0 = std::max(0, x - margin), y0 = std::max(0, y - margin);
+    const int x1 = std::min(pw, x + w + margin), y1 = std::min(ph, y + h + margin);
+    if (x0 == 0 && y0 == 0 && x1 == pw && y1 == ph)
+        return false;
+    BOX* box = boxCreate(x0, y0, x1 - x0, y1 - y0);
+    PIX* clipped = pixClipRectangle(pix, box, nullptr);
+    boxDestroy(&box);
+    page.pix = Take(clipped, "crop the page");
+    return true;
+}
+
+bool Resize(Page& page, const CleanupSettings& s) {
+    if (!s.resizeOn)
+        return false;
+    PIX* pix = page.pix.get();
+    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
+    double factor = s.resizePercent / 100.0;
+    if (s.resizeMode == CleanupSettings::ToPageSize) {
+        static const double sizesMm[][2] = {
+            {210, 297}, {297, 420}, {148, 210}, {215.9, 279.4}, {215.9, 355.6}};
+        const auto& size = sizesMm[std::clamp(s.resizePageSize, 0, 4)];
+        double pageW = size[0] / 25.4 * page.dpi, pageH = size[1] / 25.4 * page.dpi;
+        if (w > h)
+            std::swap(pageW, pageH); // a landscape image goes onto a landscape page
+        factor = std::min(pageW / w, pageH / h);
+    }
+    const int newW = int(std::lround(w * factor)), newH = int(std::lround(h * factor));
+    if ((newW == w && newH == h) || newW < 1 || newH < 1)
+        return false;
+    PixPtr scaled = ScaleKeepingDepth(pix, factor);
+    KeepResolution(scaled.get(), pix);
+    page.pix = std::move(scaled);
+    return true;
+}
+
+bool ChangeResolution(Page& page, const CleanupSettings& s) {
+    if (!s.resolutionOn)
+        return false;
+    PIX* pix = page.pix.get();
+    const int target = int(std::lround(s.resolutionDpi));
+    const int from = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : page.dpi;
+    if (from != target) {
+        PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
+        page.pix = std::move(scaled);
+    }
+    pixSetResolution(page.pix.get(), target, target);
+    page.dpi = target;
+    return true;
+}
+
+void ProcessPage(Page& page, const CleanupSettings& s) {
+    CorrectOrientation(page, s);
+    Deskew(page, s);
+    RemoveBlackBorder(page, s);
+    RemoveHolePunches(page, s);
+    RemoveLines(page, s);
+    Despeckle(page, s);
+    AutoCrop(page, s);
+    Binarize(page, s);
+    Resize(page, s);
+    ChangeResolution(page, s);
+}
+
+} // namespace cleanup

@@ -1,0 +1,144 @@
+#include "CleanupOps.h"
+
+#include <algorithm>
+#include <allheaders.h>
+#include <cmath>
+
+namespace cleanup {
+
+namespace {
+long CountOn(PIX* pix) {
+    l_int32 n = 0;
+    Check(pixCountPixels(pix, &n, nullptr), "count pixels");
+    return n;
+}
+
+// `pix` moved by (dx, dy): the result at (x, y) is pix(x - dx, y - dy).
+PixPtr Shifted(PIX* pix, int dx, int dy) {
+    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
+    PixPtr out = Take(pixCreate(w, h, 1), "despeckle");
+    pixRasterop(out.get(), dx, dy, w, h, PIX_SRC, pix, 0, 0);
+    return out;
+}
+
+// Pixels with no neighbour left, right, above or below and exactly one on a
+// diagonal: specks stuck to a stroke by a corner. Strokes of text two or more
+// pixels wide never have them.
+PixPtr CornerPixels(PIX* ink) {
+    PixPtr n = Shifted(ink, 0, 1), s = Shifted(ink, 0, -1), e = Shifted(ink, -1, 0), w = Shifted(ink, 1, 0);
+    PixPtr any4 = Take(pixOr(nullptr, n.get(), s.get()), "despeckle");
+    pixOr(any4.get(), any4.get(), e.get());
+    pixOr(any4.get(), any4.get(), w.get());
+    PixPtr diag[4] = {Shifted(ink, 1, 1), Shifted(ink, -1, 1), Shifted(ink, 1, -1), Shifted(ink, -1, -1)};
+    PixPtr anyDiag = Take(pixOr(nullptr, diag[0].get(), diag[1].get()), "despeckle");
+    pixOr(anyDiag.get(), anyDiag.get(), diag[2].get());
+    pixOr(anyDiag.get(), anyDiag.get(), diag[3].get());
+    PixPtr twoDiag = Take(pixCreateTemplate(ink), "despeckle");
+    PixPtr pair = Take(pixCreateTemplate(ink), "despeckle");
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            pixAnd(pair.get(), diag[i].get(), diag[j].get());
+            pixOr(twoDiag.get(), twoDiag.get(), pair.get());
+        }
+    PixPtr out = Take(pixAnd(nullptr, ink, anyDiag.get()), "despeckle");
+    pixSubtract(out.get(), out.get(), any4.get());
+    pixSubtract(out.get(), out.get(), twoDiag.get());
+    return out;
+}
+
+// Long thin runs in one direction, with the strokes of text that cross them kept.
+PixPtr LinePixels(PIX* dark, int length, int thickness, bool horizontal) {
+    const int lw = horizontal ? length : 1, lh = horizontal ? 1 : length;
+    PixPtr runs = Take(pixOpenCompBrick(nullptr, dark, lw, lh), "remove lines");
+    if (CountOn(runs.get()) == 0)
+        return runs;
+    // Solid areas are not lines.
+    PixPtr thick = Take(horizontal ? pixOpenBrick(nullptr, runs.get(), 1, thickness + 1)
+                                   : pixOpenBrick(nullptr, runs.get(), thickness + 1, 1),
+                        "remove lines");
+    pixSubtract(runs.get(), runs.get(), thick.get());
+    PixPtr text = Take(pixSubtract(nullptr, dark, runs.get()), "remove lines");
+    const int bridge = thickness + 3;
+    PixPtr crossing = Take(horizontal ? pixCloseSafeBrick(nullptr, text.get(), 1, bridge)
+                                      : pixCloseSafeBrick(nullptr, text.get(), bridge, 1),
+                           "remove lines");
+    // The line with its ragged edge, less where a stroke crosses it.
+    PixPtr edge = Take(horizontal ? pixDilateBrick(nullptr, runs.get(), 1, 3)
+                                  : pixDilateBrick(nullptr, runs.get(), 3, 1),
+                       "remove lines");
+    pixAnd(edge.get(), edge.get(), dark);
+    pixSubtract(edge.get(), edge.get(), crossing.get());
+    return edge;
+}
+} // namespace
+
+long RemoveLines(Page& page, const CleanupSettings& s) {
+    if (!s.linesOn || (!s.linesHorizontal && !s.linesVertical))
+        return 0;
+    PixPtr dark = InkMask(page.pix.get());
+    const int length = MmToPixels(s.lineMinLength, page.dpi);
+    const int thickness = MmToPixels(s.lineMaxThickness, page.dpi);
+    PixPtr erase = Take(pixCreateTemplate(dark.get()), "remove lines");
+    if (s.linesHorizontal && pixGetWidth(dark.get()) > length) {
+        PixPtr lines = LinePixels(dark.get(), length, thickness, true);
+        pixOr(erase.get(), erase.get(), lines.get());
+    }
+    if (s.linesVertical && pixGetHeight(dark.get()) > length) {
+        PixPtr lines = LinePixels(dark.get(), length, thickness, false);
+        pixOr(erase.get(), erase.get(), lines.get());
+    }
+    const long removed = CountOn(erase.get());
+    if (removed > 0)
+        EraseMasked(page, erase.get());
+    return removed;
+}
+
+long Despeckle(Page& page, const CleanupSettings& s) {
+    if (!s.despeckleOn)
+        return 0;
+    // A page of a few pixels is all speck; there is nothing to tell it from.
+    if (std::min(pixGetWidth(page.pix.get()), pixGetHeight(page.pix.get())) < 16)
+        return 0;
+    // On grey and colour pages faint strokes are taken in whole, so that a
+    // light line is not broken into pieces that look like specks.
+    PixPtr ink = InkMask(page.pix.get(), 0.25);
+    const double scale = page.dpi / 300.0;
+    const int size = std::max(1, int(std::lround(s.despeckleSize * scale)));
+    PixPtr remove = Take(
+        pixSelectBySize(ink.get(), size, size, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr), "despeckle");
+    if (CountOn(remove.get()) == 0)
+        return 0;
+    // Dots of i and j, full stops, colons and dotted lines stay: specks with
+    // other ink a short way off. A dot alone on the paper is dust. From about
+    // 225 dpi a single pixel is too small for any dot and always goes.
+    const int minDot = std::max(1, int(std::lround(2 * scale)));
+    PixPtr dots = Take(minDot > 1 ? pixSelectBySize(remove.get(), minDot, minDot, 8, L_SELECT_IF_BOTH,
+                                                    L_SELECT_IF_GTE, nullptr)
+                                  : pixCopy(nullptr, remove.get()),
+                       "despeckle");
+    if (CountOn(dots.get()) > 0) {
+        const int reach = 4 * size;
+        // Everything but the smallest specks, grown by the reach: a dot whose
+        // grown shape is no larger than one grown speck has nothing near it.
+        PixPtr tiny = Take(pixSubtract(nullptr, remove.get(), dots.get()), "despeckle");
+        PixPtr shapes = Take(pixSubtract(nullptr, ink.get(), tiny.get()), "despeckle");
+        PixPtr grown = Take(pixDilateBrick(nullptr, shapes.get(), reach + 1, reach + 1), "despeckle");
+        PixPtr alone = Take(pixSelectBySize(grown.get(), size + reach, size + reach, 8, L_SELECT_IF_BOTH,
+                                            L_SELECT_IF_LTE, nullptr),
+                            "despeckle");
+        pixAnd(alone.get(), alone.get(), dots.get());
+        remove = std::move(tiny);
+        pixOr(remove.get(), remove.get(), alone.get());
+    }
+    if (minDot > 1) {
+        PixPtr rest = Take(pixSubtract(nullptr, ink.get(), remove.get()), "despeckle");
+        PixPtr corners = CornerPixels(rest.get());
+        pixOr(remove.get(), remove.get(), corners.get());
+    }
+    const long removed = CountOn(remove.get());
+    if (removed > 0)
+        EraseMasked(page, remove.get());
+    return removed;
+}
+
+} // namespace cleanup
