@@ -1,49 +1,115 @@
 #include "ImageView.h"
 
+#include "Fs.h"
+#include "ImageSaver.h"
 #include "SystemError.h"
 
+#include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <cerrno>
+#include <cmath>
+#include <sys/stat.h>
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
+namespace {
+// The drawn copy of the whole page is kept up to this size; beyond it only
+// the visible part is drawn.
+constexpr qint64 WholeBudget = qint64(48) << 20;
+constexpr int MaxZoom = 3200;
+const QColor Background(0x80, 0x80, 0x80);
+
+QString Unquoted(const QString& text) {
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+} // namespace
+
+ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, Background);
+    viewport()->setPalette(pal);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ImageView::~ImageView() = default;
 
 void ImageView::SetFileName(const QString& quotedPath) {
-    QString path = quotedPath;
-    if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"'))
-        path = path.mid(1, path.size() - 2);
+    const QString path = Unquoted(quotedPath);
+    const std::string native = QFile::encodeName(path).toStdString();
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0) {
+        const int err = errno;
+        DropPage();
+        fs::ThrowErrno(err, "open image", native);
+    }
+    const FileStamp stamp{st.st_dev,
+                          st.st_ino,
+                          st.st_size,
+                          (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                          (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    if (!(m_page.pix && native == m_native && stamp == m_stamp)) {
+        DropPage();
+        imageview::DisplayPage page = imageview::DecodeForDisplay(native); // throws; the view stays empty
+        ++m_decodes;
+        m_page = std::move(page);
+        m_native = native;
+        m_stamp = stamp;
+    }
     m_fileName = path;
-    update();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    Relayout();
+    viewport()->update();
 }
 
 void ImageView::SetRotation(int16_t degrees) {
     m_rotation = degrees;
-    update();
+    Relayout();
+    viewport()->update();
 }
 
 void ImageView::SetZoom(int32_t percent) {
+    if (percent < 1)
+        return;
     m_zoom = percent;
-    update();
+    m_useZoom = true;
+    Relayout();
+    viewport()->update();
 }
 
 void ImageView::SetFitMode(int16_t mode) {
     m_fitMode = mode;
-    update();
+    m_useZoom = false;
+    Relayout();
+    viewport()->update();
 }
 
 void ImageView::Refresh() {
-    update();
+    Relayout();
+    viewport()->update();
 }
 
 void ImageView::SaveImage() {
-    throw SystemError(ErrorNumber::PathFileAccess, "Saving images is not available yet.", "ImageView");
+    if (m_native.empty())
+        throw SystemError(ErrorNumber::PathFileAccess, "No picture is loaded to save.", "ImageView");
+    imageview::SaveTurned(m_native, Turns());
+    // The file now holds the turned picture: the next load must decode it.
+    m_stamp = {};
 }
 
 void ImageView::CloseImage() {
+    DropPage();
     m_fileName.clear();
-    update();
+    Relayout();
+    viewport()->update();
 }
 
 void ImageView::SetScannerEnabled(int32_t value) {
@@ -61,11 +127,119 @@ void ImageView::EndScannerSelection() {}
 void ImageView::PrintSetup() {}
 void ImageView::PrintImage() {}
 
-bool ImageView::HasImage() const {
-    return false;
+void ImageView::DropPage() {
+    m_page = {};
+    m_native.clear();
+    m_stamp = {};
+    m_drawn = QImage();
+    m_drawnTurns = -1;
 }
 
-void ImageView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
+int ImageView::Turns() const {
+    return imageview::QuarterTurns(m_rotation);
+}
+
+void ImageView::Relayout() {
+    if (m_inRelayout)
+        return;
+    m_inRelayout = true;
+    const QSize area = contentsRect().size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const bool quarter = Turns() % 2 == 1;
+    const double rw = quarter ? m_page.full.height() : m_page.full.width();
+    const double rh = quarter ? m_page.full.width() : m_page.full.height();
+    bool needH = false, needV = false;
+    double s = 0;
+    if (m_page.pix && area.width() > 0 && area.height() > 0) {
+        if (m_useZoom) {
+            s = std::clamp(m_zoom, 1, MaxZoom) / 100.0;
+            needH = rw * s > area.width();
+            needV = rh * s > area.height() - (needH ? bar : 0);
+            if (needV && !needH)
+                needH = rw * s > area.width() - bar;
+        } else if (m_fitMode == 0) {
+            s = area.width() / rw;
+            if (rh * s > area.height()) {
+                needV = true;
+                s = std::max(1, area.width() - bar) / rw;
+            }
+        } else {
+            s = std::min(area.width() / rw, area.height() / rh);
+        }
+    }
+    m_scale = s;
+    m_content = s > 0 ? QSize(std::max(1, int(std::lround(rw * s))), std::max(1, int(std::lround(rh * s)))) : QSize();
+    setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int vw = area.width() - (needV ? bar : 0), vh = area.height() - (needH ? bar : 0);
+    horizontalScrollBar()->setRange(0, needH ? std::max(0, m_content.width() - vw) : 0);
+    horizontalScrollBar()->setPageStep(std::max(1, vw));
+    horizontalScrollBar()->setSingleStep(std::max(1, vw / 20));
+    verticalScrollBar()->setRange(0, needV ? std::max(0, m_content.height() - vh) : 0);
+    verticalScrollBar()->setPageStep(std::max(1, vh));
+    verticalScrollBar()->setSingleStep(std::max(1, vh / 20));
+    m_inRelayout = false;
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    Relayout();
+}
+
+void ImageView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void ImageView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), Background);
+    if (!m_page.pix || m_scale <= 0 || m_content.isEmpty())
+        return;
+    const QSize view = viewport()->size();
+    const int ox = m_content.width() < view.width() ? (view.width() - m_content.width()) / 2
+                                                      : -horizontalScrollBar()->value();
+    const int oy = m_content.height() < view.height() ? (view.height() - m_content.height()) / 2
+                                                        : -verticalScrollBar()->value();
+    const QRect shown = QRect(QPoint(ox, oy), m_content).intersected(event->rect());
+    if (shown.isEmpty())
+        return;
+
+    // Work in the kept page's pixels, turned, at ps display pixels each.
+    const int turns = Turns();
+    const QSize kept = turns % 2 ? m_page.size.transposed() : m_page.size;
+    const double ps = m_scale / m_page.kept;
+    const QRect whole(QPoint(0, 0), kept);
+    const bool drawWhole = ps < 1.0 && qint64(m_content.width()) * m_content.height() * 4 <= WholeBudget;
+    QRect need = whole;
+    if (!drawWhole) {
+        // The exposed part with a margin, so that small scrolls reuse it.
+        const QRect margin = shown.adjusted(-64, -64, 64, 64).translated(-ox, -oy);
+        need = QRect(QPoint(int(std::floor(margin.left() / ps)), int(std::floor(margin.top() / ps))),
+                     QPoint(int(std::ceil((margin.right() + 1) / ps)), int(std::ceil((margin.bottom() + 1) / ps))))
+                   .intersected(whole);
+    }
+    const QRect exposedKept =
+        drawWhole ? whole
+                  : QRect(QPoint(int(std::floor((shown.left() - ox) / ps)), int(std::floor((shown.top() - oy) / ps))),
+                          QPoint(int(std::ceil((shown.right() + 1 - ox) / ps)) - 1,
+                                 int(std::ceil((shown.bottom() + 1 - oy) / ps)) - 1))
+                        .intersected(whole);
+    if (m_drawn.isNull() || m_drawnTurns != turns || m_drawnScale != ps || !m_drawnRect.contains(exposedKept)) {
+        m_drawn = imageview::RenderPart(m_page.pix.get(), need, turns, ps);
+        m_drawnRect = need;
+        m_drawnScale = ps;
+        m_drawnTurns = turns;
+    }
+    if (m_drawn.isNull())
+        return;
+    if (drawWhole) {
+        p.drawImage(shown.topLeft(), m_drawn, shown.translated(-ox, -oy));
+    } else {
+        // Enlarged pixels stay sharp: no smoothing when the painter scales.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const QRectF target(ox + m_drawnRect.left() * ps, oy + m_drawnRect.top() * ps, m_drawnRect.width() * ps,
+                            m_drawnRect.height() * ps);
+        p.setClipRect(shown);
+        p.drawImage(target, m_drawn);
+    }
 }

@@ -1,0 +1,181 @@
+#include "DisplayPage.h"
+
+#include "Fs.h"
+#include "SystemError.h"
+
+#include <allheaders.h>
+#include <cerrno>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace imageview {
+
+namespace {
+
+[[noreturn]] void Invalid(const std::string& path, const std::string& why) {
+    throw SystemError(ErrorNumber::InvalidPicture, "Invalid picture: " + path + " (" + why + ")", "ImageView");
+}
+
+size_t DecodedBytes(int w, int h, int depth) {
+    const size_t wpl = (size_t(w) * size_t(depth) + 31) / 32;
+    return wpl * 4 * size_t(h);
+}
+
+// Depth Leptonica decodes a file to, from its header.
+int DecodedDepth(int bps, int spp) {
+    return spp >= 2 ? 32 : bps;
+}
+
+// 1, 8 or 32 bpp without colormap or alpha, which is what drawing expects.
+lept::PixPtr Normalise(lept::PixPtr pix) {
+    if (PIXCMAP* cmap = pixGetColormap(pix.get())) {
+        l_int32 colour = 1;
+        pixcmapHasColor(cmap, &colour);
+        const int to = colour ? 32 : (pixGetDepth(pix.get()) == 1 ? 1 : 8);
+        if (DecodedBytes(pixGetWidth(pix.get()), pixGetHeight(pix.get()), to) > DecodeLimit)
+            return nullptr;
+        lept::PixPtr plain(pixRemoveColormap(pix.get(), REMOVE_CMAP_BASED_ON_SRC));
+        if (!plain)
+            return nullptr;
+        pix = std::move(plain);
+    }
+    const int d = pixGetDepth(pix.get());
+    if (d == 32 && pixGetSpp(pix.get()) == 4) {
+        lept::PixPtr flat(pixAlphaBlendUniform(pix.get(), 0xffffff00));
+        if (!flat)
+            return nullptr;
+        pix = std::move(flat);
+        pixSetSpp(pix.get(), 3);
+    } else if (d == 16) {
+        pix.reset(pixConvert16To8(pix.get(), L_MS_BYTE));
+    } else if (d == 2 || d == 4) {
+        pix.reset(pixConvertTo8(pix.get(), 0));
+    } else if (d == 24) {
+        pix.reset(pixConvert24To32(pix.get()));
+    }
+    return pix;
+}
+
+} // namespace
+
+DisplayPage DecodeForDisplay(const std::string& path) {
+    lept::RouteMessages();
+    lept::TakeLastMessage();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        fs::ThrowErrno(errno, "open image", path);
+    if (!S_ISREG(st.st_mode))
+        Invalid(path, "not a file");
+    if (st.st_size == 0)
+        Invalid(path, "empty file");
+
+    l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, iscmap = 0;
+    if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &iscmap) != 0 || w <= 0 || h <= 0)
+        Invalid(path, lept::Failure("unreadable header"));
+    const size_t decoded = DecodedBytes(w, h, DecodedDepth(bps, spp));
+
+    l_int32 reduction = 1;
+    if (format == IFF_JFIF_JPEG)
+        while (reduction < 8 && decoded / (size_t(reduction) * reduction) > KeepBudget)
+            reduction *= 2;
+    if (decoded / (size_t(reduction) * reduction) > DecodeLimit)
+        Invalid(path, "page too large: " + std::to_string(w) + " x " + std::to_string(h));
+
+    lept::PixPtr pix;
+    if (format == IFF_JFIF_JPEG) {
+        l_int32 warnings = 0;
+        pix.reset(pixReadJpeg(path.c_str(), 0, reduction, &warnings, 0));
+    } else if (L_FORMAT_IS_TIFF(format)) {
+        pix.reset(pixReadTiff(path.c_str(), 0));
+    } else {
+        pix.reset(pixRead(path.c_str()));
+    }
+    if (!pix)
+        Invalid(path, lept::Failure("cannot decode"));
+    pix = Normalise(std::move(pix));
+    if (!pix)
+        Invalid(path, lept::Failure("cannot convert"));
+
+    DisplayPage page;
+    page.full = QSize(w, h);
+    const size_t bytes = DecodedBytes(pixGetWidth(pix.get()), pixGetHeight(pix.get()), pixGetDepth(pix.get()));
+    if (bytes > KeepBudget) {
+        lept::PixPtr smaller = Reduce(pix.get(), std::sqrt(double(KeepBudget) / double(bytes)) * 0.98);
+        if (!smaller)
+            Invalid(path, lept::Failure("cannot reduce"));
+        pix = std::move(smaller);
+    }
+    page.size = QSize(pixGetWidth(pix.get()), pixGetHeight(pix.get()));
+    page.kept = double(page.size.width()) / double(w);
+    page.pix = std::move(pix);
+    return page;
+}
+
+int QuarterTurns(int degrees) {
+    const int d = ((degrees % 360) + 360) % 360;
+    return ((d + 45) / 90) % 4;
+}
+
+QRect TurnedToPage(const QRect& r, int quarterTurns, int w, int h) {
+    const int u0 = r.left(), u1 = r.left() + r.width();
+    const int v0 = r.top(), v1 = r.top() + r.height();
+    switch (quarterTurns & 3) {
+    case 1: // turned (u, v) comes from page (v, h - 1 - u)
+        return QRect(v0, h - u1, v1 - v0, u1 - u0);
+    case 2:
+        return QRect(w - u1, h - v1, u1 - u0, v1 - v0);
+    case 3: // turned (u, v) comes from page (w - 1 - v, u)
+        return QRect(w - v1, u0, v1 - v0, u1 - u0);
+    default:
+        return r;
+    }
+}
+
+lept::PixPtr Reduce(PIX* pix, double scale) {
+    const int d = pixGetDepth(pix);
+    if (d == 1) {
+        lept::PixPtr grey(pixScaleToGray(pix, float(scale)));
+        if (grey)
+            return grey;
+        // Too small for scale-to-gray: convert and smooth instead.
+        lept::PixPtr eight(pixConvert1To8(nullptr, pix, 255, 0));
+        if (!eight)
+            return nullptr;
+        lept::PixPtr smooth(pixScaleSmooth(eight.get(), float(scale), float(scale)));
+        return smooth ? std::move(smooth) : lept::PixPtr(pixScaleBySampling(eight.get(), float(scale), float(scale)));
+    }
+    lept::PixPtr smooth(pixScale(pix, float(scale), float(scale)));
+    return smooth ? std::move(smooth) : lept::PixPtr(pixScaleBySampling(pix, float(scale), float(scale)));
+}
+
+QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale) {
+    const int w = pixGetWidth(page), h = pixGetHeight(page);
+    const QRect want = TurnedToPage(turned, quarterTurns, w, h).intersected(QRect(0, 0, w, h));
+    if (want.isEmpty() || scale <= 0)
+        return {};
+    lept::PixPtr part;
+    if (want == QRect(0, 0, w, h)) {
+        part.reset(pixClone(page));
+    } else {
+        BOX* box = boxCreate(want.x(), want.y(), want.width(), want.height());
+        part.reset(pixClipRectangle(page, box, nullptr));
+        boxDestroy(&box);
+    }
+    if (!part)
+        return {};
+    if (scale < 1.0) {
+        lept::PixPtr reduced = Reduce(part.get(), scale);
+        if (!reduced)
+            return {};
+        part = std::move(reduced);
+    }
+    if (quarterTurns & 3) {
+        lept::PixPtr turnedPix(pixRotateOrth(part.get(), quarterTurns & 3));
+        if (!turnedPix)
+            return {};
+        part = std::move(turnedPix);
+    }
+    return lept::ToQImage(part.get());
+}
+
+} // namespace imageview

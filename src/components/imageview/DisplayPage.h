@@ -1,0 +1,52 @@
+#pragma once
+#include "Lept.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <cstddef>
+#include <string>
+
+// The page as the image view keeps it for drawing, and the pure steps that
+// turn it into pixels on screen. No widget here, so it can be tested and
+// measured on its own.
+namespace imageview {
+
+// The decoded page kept for drawing is at most this large; a larger page is
+// kept as a reduced copy.
+constexpr size_t KeepBudget = size_t(64) << 20;
+// A page whose decoded size passes this is refused instead of decoded.
+constexpr size_t DecodeLimit = size_t(512) << 20;
+
+struct DisplayPage {
+    lept::PixPtr pix;    // 1, 8 or 32 bpp, no colormap, no alpha
+    QSize full;          // the page's own pixel size
+    QSize size;          // the size of pix
+    double kept = 1.0;   // pix width / full width (1 unless reduced)
+};
+
+// Decodes the first page of an image file for showing. Throws SystemError:
+// 4453 when the file is not a picture it can decode (directories, empty,
+// truncated or corrupt files, unknown compressions, pages beyond the decode
+// limit); the file error numbers when the file cannot be reached.
+DisplayPage DecodeForDisplay(const std::string& path);
+
+// Degrees to clockwise quarter turns (0..3), to the nearest quarter; 1 is 0.
+int QuarterTurns(int degrees);
+
+// A rectangle in the turned page's coordinates as a rectangle of the
+// unturned page (width w, height h) that holds the same pixels.
+QRect TurnedToPage(const QRect& turned, int quarterTurns, int w, int h);
+
+// Reduces a page by `scale` (0 < scale < 1): bilevel pages become
+// anti-aliased grey (scale-to-gray), grey and colour pages are smoothed.
+lept::PixPtr Reduce(PIX* pix, double scale);
+
+// The pixels of `turned` (a rectangle of the page after turning, in page
+// pixels) at `scale` display pixels per page pixel, as an image to draw.
+// Below scale 1 the part is reduced with Reduce; at 1 and above it is
+// returned at page resolution, to be enlarged without smoothing by the
+// painter. Returns a null image for an empty rectangle.
+QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale);
+
+} // namespace imageview

@@ -1,0 +1,162 @@
+#include "ImageSaver.h"
+
+#include "Fs.h"
+#include "JpegTurn.h"
+#include "Lept.h"
+#include "SystemError.h"
+
+#include <allheaders.h>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace imageview {
+
+namespace {
+
+[[noreturn]] void Invalid(const std::string& path, const std::string& why) {
+    throw SystemError(ErrorNumber::InvalidPicture, "Cannot save the picture " + path + " (" + why + ")",
+                      "ImageView");
+}
+
+// Turns one page and swaps its resolution on quarter turns, which
+// pixRotateOrth leaves as it was.
+lept::PixPtr Turn(PIX* pix, int quarterTurns, const std::string& path) {
+    lept::PixPtr turned(pixRotateOrth(pix, quarterTurns));
+    if (!turned)
+        Invalid(path, lept::Failure("turn"));
+    pixCopyInputFormat(turned.get(), pix);
+    if (quarterTurns % 2)
+        pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
+    else
+        pixCopyResolution(turned.get(), pix);
+    return turned;
+}
+
+// Leptonica reports no errno of its own: a write that failed because the
+// disk is full still carries ENOSPC.
+[[noreturn]] void WriteFailed(const std::string& path, int err) {
+    if (err == ENOSPC || err == EDQUOT || err == EIO || err == EACCES || err == EROFS)
+        fs::ThrowErrno(err, "write picture", path);
+    throw SystemError(ErrorNumber::PathFileAccess, lept::Failure("Cannot write the picture " + path), "ImageView");
+}
+
+void SaveTiff(const std::string& path, int quarterTurns) {
+    struct PixaDeleter {
+        void operator()(PIXA* p) const { pixaDestroy(&p); }
+    };
+    std::unique_ptr<PIXA, PixaDeleter> pages(pixaReadMultipageTiff(path.c_str()));
+    const int count = pages ? pixaGetCount(pages.get()) : 0;
+    if (count == 0)
+        Invalid(path, lept::Failure("cannot read its pages"));
+
+    const std::string tmp = fs::UniqueSibling(path, "turn");
+    try {
+        for (int i = 0; i < count; ++i) {
+            lept::PixPtr page(pixaGetPix(pages.get(), i, L_CLONE));
+            int format = pixGetInputFormat(page.get());
+            if (!L_FORMAT_IS_TIFF(format)) {
+                l_int32 w, h, bps, spp, res, cmap;
+                if (readHeaderTiff(path.c_str(), i, &w, &h, &bps, &spp, &res, &cmap, &format) != 0)
+                    format = IFF_TIFF;
+            }
+            lept::PixPtr turned = Turn(page.get(), quarterTurns, path);
+            errno = 0;
+            if (pixWriteTiff(tmp.c_str(), turned.get(), format, i == 0 ? "w" : "a") != 0)
+                WriteFailed(tmp, errno);
+        }
+        const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            fs::ThrowErrno(errno, "open", tmp);
+        const int synced = ::fsync(fd);
+        const int err = errno;
+        ::close(fd);
+        if (synced != 0)
+            fs::ThrowErrno(err, "sync", tmp);
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0)
+            ::chmod(tmp.c_str(), st.st_mode & 07777);
+        fs::Rename(tmp, path);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+}
+
+std::vector<uint8_t> AsciiPnm(PIX* pix, const std::string& path) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    if (!f)
+        Invalid(path, "no memory");
+    const int rc = pixWriteStreamAsciiPnm(f, pix);
+    std::fclose(f);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    if (rc != 0)
+        Invalid(path, lept::Failure("encode"));
+    return out;
+}
+
+void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
+    if (format != IFF_PNG && format != IFF_BMP && format != IFF_PNM && format != IFF_GIF)
+        Invalid(path, "this format cannot be written");
+    const std::vector<uint8_t> bytes = fs::ReadAll(path);
+    // Keep 16-bit samples as they are instead of the display's 8-bit reading.
+    l_pngSetReadStrip16To8(0);
+    lept::PixPtr pix(pixReadMem(bytes.data(), bytes.size()));
+    l_pngSetReadStrip16To8(1);
+    if (!pix)
+        Invalid(path, lept::Failure("cannot decode"));
+    lept::PixPtr turned = Turn(pix.get(), quarterTurns, path);
+
+    std::vector<uint8_t> out;
+    if (format == IFF_PNM && bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '3') {
+        out = AsciiPnm(turned.get(), path);
+    } else {
+        l_uint8* data = nullptr;
+        size_t size = 0;
+        if (pixWriteMem(&data, &size, turned.get(), format) != 0) {
+            lept_free(data);
+            Invalid(path, lept::Failure("encode"));
+        }
+        out.assign(data, data + size);
+        lept_free(data);
+    }
+    fs::WriteAtomically(path, out.data(), out.size());
+}
+
+} // namespace
+
+void SaveTurned(const std::string& path, int quarterTurns) {
+    quarterTurns &= 3;
+    lept::RouteMessages();
+    lept::TakeLastMessage();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        fs::ThrowErrno(errno, "open picture", path);
+    if (!S_ISREG(st.st_mode))
+        Invalid(path, "not a file");
+    if (quarterTurns == 0)
+        return; // the file already holds the picture as shown
+    // A file marked read-only keeps its picture, even for a user the system
+    // would let replace it.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+        throw SystemError(ErrorNumber::PermissionDenied, "Permission denied: " + path + " is read-only", "ImageView");
+
+    l_int32 format = IFF_UNKNOWN;
+    if (findFileFormat(path.c_str(), &format) != 0)
+        Invalid(path, lept::Failure("unknown format"));
+    if (format == IFF_JFIF_JPEG) {
+        const std::vector<uint8_t> turned = TurnJpeg(fs::ReadAll(path), quarterTurns);
+        fs::WriteAtomically(path, turned.data(), turned.size());
+    } else if (L_FORMAT_IS_TIFF(format)) {
+        SaveTiff(path, quarterTurns);
+    } else {
+        SaveSinglePage(path, format, quarterTurns);
+    }
+}
+
+} // namespace imageview
