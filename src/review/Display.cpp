@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,34 +27,89 @@ QString Quoted(const QString& path) {
     return "\"" + path + "\"";
 }
 
-// The name the file system reports for a path: the entry itself, or for a
-// wildcard pattern the first matching visible file (letter case ignored).
-QString ReportedName(const std::string& nativePath, bool* exists) {
-    *exists = false;
+bool Hidden(const QString& name) {
+    return name.isEmpty() || name.startsWith('.');
+}
+
+// The entry a file system that ignores letter case would open for the path:
+// the path itself when it exists, otherwise each part matched without regard
+// to case. Empty when there is none.
+QString FindIgnoringCase(const QString& path) {
+    if (QFileInfo::exists(path))
+        return path;
+    const QStringList parts = path.split('/');
+    QString found = path.startsWith('/') ? QString("/") : QString();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part.isEmpty() || part == ".")
+            continue;
+        const QString exact = found + part;
+        if (part == ".." || QFileInfo::exists(exact)) {
+            found = exact + (i + 1 < parts.size() ? "/" : "");
+            continue;
+        }
+        const QDir folder(found.isEmpty() ? QString(".") : found);
+        QString match;
+        for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                match = entry;
+                break;
+            }
+        if (match.isEmpty())
+            return {};
+        found += match + (i + 1 < parts.size() ? "/" : "");
+    }
+    return found;
+}
+
+struct OnDisk {
+    bool exists = false;
+    QString reported; // the file name as the file system reports it
+    QString actual;   // the path to open
+};
+
+// Whether a visible file of the path exists, and the name the file system
+// reports for it: the entry itself, or for a wildcard pattern the first
+// matching visible file. Letter case is ignored in finding it, as the stations
+// that wrote the indexes did; the name check compares it afterwards.
+OnDisk Find(const std::string& nativePath) {
+    OnDisk out;
     if (nativePath.empty() || nativePath.find('\0') != std::string::npos)
-        return {};
+        return out;
     const QString path = QFile::decodeName(QByteArray::fromStdString(nativePath));
     const int cut = path.lastIndexOf('/');
-    const QString folder = cut >= 0 ? path.left(cut + 1) : QString("./");
     const QString name = path.mid(cut + 1);
-    if (name.isEmpty() || name.startsWith('.'))
-        return {};
+    if (Hidden(name))
+        return out;
     if (name.contains('*') || name.contains('?')) {
-        QDir dir(folder);
+        const QString folder = FindIgnoringCase(cut >= 0 ? path.left(cut + 1) : QString("./"));
+        if (folder.isEmpty())
+            return out;
         const QStringList hits =
-            dir.entryList({name}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+            QDir(folder).entryList({name}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& hit : hits) {
-            if (!hit.startsWith('.')) {
-                *exists = true;
-                return hit;
+            if (!Hidden(hit)) {
+                out = {true, hit, QDir(folder).filePath(hit)};
+                return out;
             }
         }
-        return {};
+        return out;
     }
-    if (!fs::IsRegularFile(nativePath))
-        return {};
-    *exists = true;
-    return name;
+    const QString actual = fs::IsRegularFile(nativePath) ? path : FindIgnoringCase(path);
+    if (actual.isEmpty() || !fs::IsRegularFile(QFile::encodeName(actual).toStdString()))
+        return out;
+    const QString reported = actual.mid(actual.lastIndexOf('/') + 1);
+    if (Hidden(reported))
+        return out;
+    out = {true, reported, actual};
+    return out;
+}
+
+// A path to open: as it stands when it exists, else found ignoring letter case.
+QString Openable(const std::string& nativePath) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(nativePath));
+    const QString found = FindIgnoringCase(path);
+    return found.isEmpty() ? path : found;
 }
 
 void LoadDefaultPicture(Station& station, ImageView* view) {
@@ -105,10 +161,9 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
         const QByteArray storedImage = rec.ImagePathTrimmed();
         const QString imagePath = QFile::decodeName(storedImage);
         const std::string nativeImage = station.Native(storedImage);
-        bool present = false;
-        const QString reported = ReportedName(nativeImage, &present);
+        const OnDisk image = Find(nativeImage);
 
-        if (present) {
+        if (image.exists) {
             window.Panel[1]->setText(FormatNumber(rec.FileSize / 1024.0, "#,##0.0 kbytes"));
             window.Panel[0]->setText("File: " + imagePath);
             window.mcPrintImage->setEnabled(true);
@@ -128,19 +183,18 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
 
             // The stored name must match the name on disk character for character.
             const QString storedName = QFile::decodeName(QByteArray::fromStdString(nativeImage)).section('/', -1);
-            if (storedName != reported) {
+            if (storedName != image.reported) {
                 LoadDefaultPicture(station, view0);
                 view0->Refresh();
                 LoadDefaultPicture(station, view1);
                 view1->SetFitMode(0);
             } else {
                 view0->setVisible(true);
-                view0->SetFileName(Quoted(QFile::decodeName(QByteArray::fromStdString(nativeImage))));
+                view0->SetFileName(Quoted(image.actual));
                 if (station.FixedImageMode != 0) {
                     if (enhanced) {
                         view1->setVisible(true);
-                        view1->SetFileName(
-                            Quoted(QFile::decodeName(QByteArray::fromStdString(station.Native(rec.EnhancedPathTrimmed())))));
+                        view1->SetFileName(Quoted(Openable(station.Native(rec.EnhancedPathTrimmed()))));
                     } else {
                         view1->setVisible(false);
                     }
@@ -177,9 +231,9 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
             window.Panel[1]->setText("N/A");
             window.Panel[0]->setText("File not found: " + imagePath);
             const QByteArray storedEnhanced = rec.EnhancedPathTrimmed();
-            if (modDebugLog::FileExists(station.Native(storedEnhanced))) {
-                view1->SetFileName(
-                    Quoted(QFile::decodeName(QByteArray::fromStdString(station.Native(storedEnhanced)))));
+            const QString enhancedPath = Openable(station.Native(storedEnhanced));
+            if (modDebugLog::FileExists(QFile::encodeName(enhancedPath).toStdString())) {
+                view1->SetFileName(Quoted(enhancedPath));
                 window.Panel[0]->setText("Only enhanced image found: " + QFile::decodeName(storedEnhanced));
             } else {
                 window.mcPrintEnhanced->setEnabled(false);

@@ -4,15 +4,68 @@
 #include "Station.h"
 #include "frmMain.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolBar>
+
+namespace {
+
+// Paints a button's caption wrapped onto several lines where one line is too
+// narrow, as the design's two-line buttons show theirs; text() stays the caption.
+class WrappedCaptions : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || event->type() != QEvent::Paint)
+            return false;
+        QStylePainter painter(button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+        if (button->isDown())
+            option.state |= QStyle::State_Sunken;
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        const QRect text = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        painter.drawItemText(text, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
+                             button->isEnabled(), button->text(), QPalette::ButtonText);
+        return true;
+    }
+};
+
+// The design's buttons are small and their captions were set in an 8-point
+// sans font; the platform's default font is larger and would clip them.
+void StyleButtons(frmMain& w) {
+    const QString name = "WrappedCaptions";
+    if (w.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* wrap = new WrappedCaptions(&w);
+    wrap->setObjectName(name);
+    QFont font("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    for (QPushButton* b : {w.Command1, w.Command2, w.Command3, w.Command4, w.Command5, w.Command6, w.Command7,
+                           w.Command8, w.cmdMarkRedo, w.cmdDeleteFile, w.mcEnhanceFile})
+        b->setFont(font);
+    for (QPushButton* b : {w.Command1, w.Command8})
+        b->installEventFilter(wrap);
+}
+
+} // namespace
 
 void frmMain::ApplyLayout() {
     if (!Client)
         return;
+    StyleButtons(*this);
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (auto snap = Layout::SnapOuterSize(normal, PixelsToTwipsX(frameGeometry().width()),
                                           PixelsToTwipsY(frameGeometry().height()))) {
@@ -31,13 +84,16 @@ void frmMain::ApplyLayout() {
         b->move(TwipsToPixelsX(Layout::RightAligned(SW, PixelsToTwipsX(b->width()))), b->y());
 
     const Layout::Views v = Layout::PlaceViews(SW, SH, B, m_station.FixedImageMode);
+    // A window narrower than the button column leaves no room: the views shrink to nothing.
     auto place = [this](QWidget* w, const Layout::Rect& r) {
-        w->setGeometry(TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), TwipsToPixelsX(r.width),
-                       TwipsToPixelsY(r.height));
+        w->setGeometry(TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), std::max(0, TwipsToPixelsX(r.width)),
+                       std::max(0, TwipsToPixelsY(r.height)));
     };
     place(ImageView1[0], v.view0);
     if (v.view1Placed)
         place(ImageView1[1], v.view1);
+    else
+        ImageView1[1]->setVisible(false); // unplaced, it would cover view 0 at its designed place
 
     for (ImageView* view : ImageView1) {
         if (m_station.ZoomCode < 1) {
@@ -66,27 +122,32 @@ void frmMain::ApplyLayout() {
 }
 
 void frmMain::HoverTip(QObject* watched) {
-    static const struct {
-        const char* name;
+    // Controls are told apart by identity: dialogs have buttons of the same names.
+    const struct {
+        QWidget* control;
         const char* tip;
     } tips[] = {
-        {"Command4", "This will rotate the image left 90°."},
-        {"Command5", "This will rotate the image right 90°."},
-        {"Command6", "This will rotate the image 180°."},
-        {"cmdMarkRedo", "This will mark the image for rescan."},
-        {"Command2", "This will move you to the next file in the index."},
-        {"Command3", "This will move you to the previous file in the index."},
-        {"Command7", "This will ask you which file to move to in the index."},
-        {"Command8", "This will remove the selected section from the image."},
-        {"cmdDeleteFile", "This will delete the file from disc."},
+        {Command4, "This will rotate the image left 90°."},
+        {Command5, "This will rotate the image right 90°."},
+        {Command6, "This will rotate the image 180°."},
+        {cmdMarkRedo, "This will mark the image for rescan."},
+        {Command2, "This will move you to the next file in the index."},
+        {Command3, "This will move you to the previous file in the index."},
+        {Command7, "This will ask you which file to move to in the index."},
+        {Command8, "This will remove the selected section from the image."},
+        {cmdDeleteFile, "This will delete the file from disc."},
     };
     if (watched == Client) {
+        // A move over a control reaches the background too, passed up by the
+        // control; only the background itself shows the background's tip.
+        const QWidget* under = QApplication::widgetAt(QCursor::pos());
+        if (under && under != Client)
+            return;
         Panel[0]->setText(m_station.StatusTips.value(0));
         return;
     }
-    const QString name = watched->objectName();
     for (const auto& t : tips)
-        if (name == t.name) {
+        if (watched == t.control) {
             Panel[0]->setText(QString::fromUtf8(t.tip));
             return;
         }
