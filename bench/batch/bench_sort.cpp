@@ -1,7 +1,7 @@
 // Sorting a 200,000-record index by name and by size with the menu command
-// (progress dialog, coalesced yields, new file renamed over the old one)
-// against `cp` of the same file, in one run. Peak memory is reported
-// against the index size.
+// (progress dialog, coalesced yields, new file synced and renamed over the
+// old one) against `cp` of the same file, and against `cp` followed by a sync
+// of the copy, in one run. Peak memory is reported against the index size.
 #include "../common/RatioReporter.h"
 #include "Clock.h"
 #include "Events.h"
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <random>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 constexpr int Records = 200000;
@@ -51,7 +52,11 @@ struct Batch {
     void Restore() {
         QFile::remove(work);
         QFile::copy(pristine, work);
+        Settle();
     }
+    // Untimed set-up leaves dirty pages behind; write them out first so that
+    // the disk is as idle for every timed run as for the others.
+    static void Settle() { ::sync(); }
 };
 
 Batch& TheBatch() {
@@ -91,20 +96,32 @@ void SortBySize(benchmark::State& state) {
     SortCommand(state, IndexSort::Key::Size);
 }
 
-void CopyWithCp(benchmark::State& state) {
-    const std::string command = "cp " + QFile::encodeName(TheBatch().pristine).toStdString() + " " +
-                                QFile::encodeName(TheBatch().copy).toStdString();
+void Copy(benchmark::State& state, bool sync) {
+    const std::string copy = QFile::encodeName(TheBatch().copy).toStdString();
+    std::string command = "cp " + QFile::encodeName(TheBatch().pristine).toStdString() + " " + copy;
+    // The sort puts its new file on disk before renaming it; a copy that does
+    // the same shows what that part costs.
+    if (sync)
+        command += " && sync " + copy;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(TheBatch().copy);
+        Batch::Settle();
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cp failed");
     }
 }
+void CopyWithCp(benchmark::State& state) {
+    Copy(state, false);
+}
+void CopyWithCpAndSync(benchmark::State& state) {
+    Copy(state, true);
+}
 } // namespace
 
 BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CopyWithCpAndSync)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SortByName)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SortBySize)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -115,7 +132,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TheBatch();
     const long before = PeakKb();
-    RatioReporter reporter({{"SortByName", "CopyWithCp"}, {"SortBySize", "CopyWithCp"}});
+    RatioReporter reporter({{"SortByName", "CopyWithCp"},
+                            {"SortBySize", "CopyWithCp"},
+                            {"SortByName", "CopyWithCpAndSync"},
+                            {"SortBySize", "CopyWithCpAndSync"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double index = double(Records) * IndexRecord::Size / 1024.0;
     std::printf("peak memory of the sort: %.0f KiB above the start for an index of %.0f KiB (%.3f of it)\n",

@@ -35,8 +35,9 @@ struct SizeItem {
     int32_t size;
     uint32_t at;
 };
+constexpr size_t HeadWords = 3;
 struct NameItem {
-    uint64_t head[2]; // 16 key bytes after the prefix that all keys share, big-endian
+    uint64_t head[HeadWords]; // key bytes after the prefix that all keys share, big-endian
     uint32_t at;
 };
 
@@ -82,7 +83,7 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
     const int32_t n = index.Count;
     auto key = [&](uint32_t at) { return index.Record(int32_t(at) + 1) + ImagePathAt; };
     // Keys are compared byte by byte (unsigned: ordinal). Skipping the prefix
-    // that every key shares and comparing the next 16 bytes as two numbers
+    // that every key shares and comparing the next 24 bytes as three numbers
     // settles nearly every comparison without touching the records.
     size_t common = IndexRecord::PathSize;
     for (int32_t k = 1; k < n && common > 0; ++k) {
@@ -90,25 +91,24 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
         const uint8_t* other = key(uint32_t(k));
         common = size_t(std::mismatch(first, first + common, other).first - first);
     }
-    const size_t headEnd = std::min<size_t>(common + 16, IndexRecord::PathSize);
+    const size_t headEnd = std::min<size_t>(common + 8 * HeadWords, IndexRecord::PathSize);
     std::vector<NameItem> items(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k) {
         const uint8_t* p = key(uint32_t(k));
         NameItem& item = items[size_t(k)];
         item.at = uint32_t(k);
-        for (size_t half = 0; half < 2; ++half) {
+        for (size_t w = 0; w < HeadWords; ++w) {
             uint64_t head = 0;
-            for (size_t b = common + 8 * half; b < common + 8 * (half + 1); ++b)
+            for (size_t b = common + 8 * w; b < common + 8 * (w + 1); ++b)
                 head = head << 8 | (b < headEnd ? p[b] : 0);
-            item.head[half] = head;
+            item.head[w] = head;
         }
     }
     const size_t restLength = IndexRecord::PathSize - headEnd;
     auto greater = [&](const NameItem& x, const NameItem& y) {
-        if (x.head[0] != y.head[0])
-            return x.head[0] > y.head[0];
-        if (x.head[1] != y.head[1])
-            return x.head[1] > y.head[1];
+        for (size_t w = 0; w < HeadWords; ++w)
+            if (x.head[w] != y.head[w])
+                return x.head[w] > y.head[w];
         return restLength > 0 && std::memcmp(key(x.at) + headEnd, key(y.at) + headEnd, restLength) > 0;
     };
     ShellSort(items, greater, progress);
