@@ -128,7 +128,8 @@ void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNu
 
 void Run(Station& station, frmMain& window) {
     const double start = station.clock.Timer();
-    auto* splash = new frmSplash(&window);
+    auto* splash = new frmSplash(&window, station.ProgramFolder(), &station.prompts,
+                                 station.Settings.Registry().FilePath());
     splash->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<frmSplash> splashGuard(splash);
     splash->show();
