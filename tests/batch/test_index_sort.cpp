@@ -258,14 +258,15 @@ TEST_F(SortCommand, WithoutAnIndexSaysSoAndDoesNothing) {
 TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
     bool appended = false;
     const struct {
-        const char* name;
+        const char* name; // and what the message says of the cause
+        const char* reason;
         std::function<void(SortCommand&)> before;
         std::function<void(SortCommand&, long)> onYield;
         std::function<void(SortCommand&)> after;
-        bool indexRemains;
-        const char* appended;
+        // What the file holds afterwards, from what it held before; none: no file.
+        std::function<QByteArray(const QByteArray&)> expected;
     } table[] = {
-        {"disk full half-way through the new file",
+        {"disk full half-way through the new file", "Disk full",
          [](SortCommand& t) {
              std::signal(SIGXFSZ, SIG_IGN);
              struct rlimit limit;
@@ -280,10 +281,11 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
              limit.rlim_cur = limit.rlim_max;
              setrlimit(RLIMIT_FSIZE, &limit);
          },
-         true, ""},
-        {"read-only index", [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::ReadGroup); },
-         {}, [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::WriteOwner); }, true, ""},
-        {"changed by another program meanwhile", {},
+         [](const QByteArray& before) { return before; }},
+        {"read-only index", "Permission denied", [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::ReadGroup); },
+         {}, [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::WriteOwner); },
+         [](const QByteArray& before) { return before; }},
+        {"changed by another program meanwhile", "was changed by another program", {},
          [&appended](SortCommand& t, long) {
              if (Progress(*t.station).lblDoing->text().startsWith("Sorting") && !appended) {
                  appended = true;
@@ -292,13 +294,19 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
                  f.write("more");
              }
          },
-         {}, true, "more"},
-        {"removed while it was read", {},
+         {}, [](const QByteArray& before) { return before + "more"; }},
+        {"shortened while it was read", "became shorter", {},
+         [](SortCommand& t, long n) {
+             if (n == 2)
+                 QFile(t.index).resize(100 * IndexRecord::Size);
+         },
+         {}, [](const QByteArray& before) { return before.left(100 * IndexRecord::Size); }},
+        {"removed while it was read", "File not found", {},
          [](SortCommand& t, long n) {
              if (n == 2)
                  QFile::remove(t.index);
          },
-         {}, false, ""},
+         {}, {}},
     };
     for (const auto& row : table) {
         std::vector<IndexRecord> records;
@@ -321,9 +329,10 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
         EXPECT_TRUE(prompts.records[0].text.startsWith(
             "The index file could not be resorted; it has been left as it was.\r\n\r\n"))
             << row.name << ": " << prompts.records[0].text.toStdString();
+        EXPECT_TRUE(prompts.records[0].text.contains(row.reason)) << prompts.records[0].text.toStdString();
         EXPECT_EQ(prompts.records[0].title, "Vantrel");
-        if (row.indexRemains)
-            EXPECT_EQ(Bytes(), before + row.appended) << row.name;
+        if (row.expected)
+            EXPECT_EQ(Bytes(), row.expected(before)) << row.name;
         else
             EXPECT_FALSE(QFile::exists(index)) << row.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("job.idx.").size(), 0) << row.name;
