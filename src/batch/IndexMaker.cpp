@@ -145,6 +145,7 @@ bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem
     }
     const int fd = ::dirfd(dir.get());
     const IndexNames::Wildcard pattern(sSearchItem);
+    const QString currentDirectory = "Current directory: " + shown;
     int32_t directoryCount = 0;
     while (!Stopped()) {
         const dirent* entry = ::readdir(dir.get());
@@ -166,7 +167,7 @@ bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem
         ++directoryCount;
         m_ui.SetDoing("Scanning for image files.");
         m_ui.SetFile("File found: " + nameText);
-        m_ui.SetTimeTook("Current directory: " + shown);
+        m_ui.SetTimeTook(currentDirectory);
         m_ui.SetEstTime(IndexNames::FilesFoundText(directoryCount, m_totals.TotalFiles));
         m_ui.YieldEvents();
     }

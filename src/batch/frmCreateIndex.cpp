@@ -29,7 +29,9 @@ const QStringList kImageTypes = {"*.ART", "*.BMP", "*.CLP", "*.GIF", "*.JBIG",
                                  "*.JPG", "*.PCX", "*.TIF", "*.WMF", "*.WPG"};
 
 // A run's window side: the index maker's own controls and the progress
-// dialog, which the window owns while the run lasts.
+// dialog, which the window owns while the run lasts. The lines reach the
+// dialog's labels when it next processes window events: only then can they
+// be seen, and setting a label for every file would cost more than finding it.
 class StatusProgress : public IndexMakerUi {
 public:
     StatusProgress(Station& station, frmCreateIndex& form) : m_station(station), m_form(form) {}
@@ -49,6 +51,7 @@ public:
         m_dialog->show();
     }
     void RunEnded() override {
+        ShowLines();
         m_station.events.SetBusyCursor(false);
         Enable(true);
     }
@@ -60,10 +63,10 @@ public:
         // Back to no owner, so that it outlives this window when that is closed.
         m_dialog->setParent(nullptr, m_dialog->windowFlags());
     }
-    void SetDoing(const QString& text) override { Set(&frmStatusDialog::lblDoing, text); }
-    void SetFile(const QString& text) override { Set(&frmStatusDialog::lblFile, text); }
-    void SetTimeTook(const QString& text) override { Set(&frmStatusDialog::lblTimeTook, text); }
-    void SetEstTime(const QString& text) override { Set(&frmStatusDialog::lblEstTime, text); }
+    void SetDoing(const QString& text) override { Keep(0, text); }
+    void SetFile(const QString& text) override { Keep(1, text); }
+    void SetTimeTook(const QString& text) override { Keep(2, text); }
+    void SetEstTime(const QString& text) override { Keep(3, text); }
     void SetBar(double max, double value) override {
         if (!m_dialog)
             return;
@@ -72,10 +75,14 @@ public:
     }
     bool Canceled() override { return !m_dialog || m_dialog->Canceled; }
     void YieldEvents() override {
-        if (m_dialog)
-            m_dialog->YieldEvents();
-        else
+        if (!m_dialog) {
             m_station.events.YieldEvents();
+            return;
+        }
+        if (!m_dialog->YieldDue())
+            return;
+        ShowLines();
+        m_dialog->YieldEvents(true);
     }
 
 private:
@@ -84,14 +91,26 @@ private:
         m_form.OKButton->setEnabled(enabled);
         m_form.Check1->setEnabled(enabled);
     }
-    void Set(QLabel* frmStatusDialog::*label, const QString& text) {
-        if (m_dialog)
-            (m_dialog->*label)->setText(text);
+    void Keep(int line, const QString& text) {
+        m_lines[line] = text;
+        m_changed[line] = true;
+    }
+    void ShowLines() {
+        if (!m_dialog)
+            return;
+        QLabel* labels[] = {m_dialog->lblDoing, m_dialog->lblFile, m_dialog->lblTimeTook, m_dialog->lblEstTime};
+        for (int i = 0; i < 4; ++i)
+            if (m_changed[i]) {
+                labels[i]->setText(m_lines[i]);
+                m_changed[i] = false;
+            }
     }
 
     Station& m_station;
     frmCreateIndex& m_form;
     QPointer<frmStatusDialog> m_dialog;
+    QString m_lines[4];
+    bool m_changed[4] = {};
 };
 } // namespace
 
