@@ -55,6 +55,7 @@ frmMain::frmMain(Station& station, QWidget* parent) : QMainWindow(parent), m_sta
     WireEnhance();
     WireOutput();
     WireHelp();
+    WireIndexMaker();
     resize(TwipsToPixelsX(12465), TwipsToPixelsY(8595));
     UpdateActions();
     // Every typed key reaches the window's key handler before any control.

@@ -140,6 +140,7 @@ private:
     void WireEnhance();
     void WireOutput();
     void WireHelp();
+    void WireIndexMaker();
     // Key handling and hover tips (see their own files).
     bool HandleKey(QKeyEvent* event);
     void HoverTip(QObject* watched);
