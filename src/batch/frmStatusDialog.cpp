@@ -50,6 +50,9 @@ frmStatusDialog::frmStatusDialog(Station& station)
     buttons->addStretch();
     buttons->addWidget(optOnTop);
     auto* column = new QVBoxLayout(this);
+    // Six rows share a small fixed window.
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(1);
     for (QWidget* w : {static_cast<QWidget*>(lblDoing), static_cast<QWidget*>(ProgressBar1),
                        static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblTimeTook),
                        static_cast<QWidget*>(lblEstTime)})
