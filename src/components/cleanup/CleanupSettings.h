@@ -38,7 +38,7 @@ struct CleanupSettings {
 
     bool binarizeOn = false;
     bool binarizeNormalize = true;
-    double binarizeSensitivity = 0.35; // the Sauvola factor k
+    double binarizeSensitivity = 0.3; // the Sauvola factor k
 
     bool convertOn = false;
     int convertFormat = SameFormat;
