@@ -318,6 +318,9 @@ void frmMain::UpdateActions() {
     mcAdminTools->setEnabled(m_station.ShowAdminTools);
     mcShowNags->setChecked(m_station.ShowNagMessages);
     mcStepForward->setChecked(m_station.StepForwardChecked);
+    mcStepBackward->setChecked(false);
+    for (int i = 0; i < 7; ++i)
+        mcViewFilter[i]->setChecked(m_station.ViewFilter == i);
     for (int i = 0; i < 3; ++i)
         mcFixed[i]->setChecked(m_station.FixedImageMode == i);
 }
