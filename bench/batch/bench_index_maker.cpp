@@ -42,7 +42,8 @@ struct Tree {
         // 20 jobs of 10 boxes; page files of a few hundred bytes with mixed-case extensions.
         const QByteArray page(300, 'p');
         for (int folder = 0; folder < Folders; ++folder) {
-            const QString path = QString("%1/job%2/box%3").arg(root).arg(folder / 10, 2, 10, QChar('0')).arg(folder % 10);
+            const QString path =
+                QString("%1/job%2/box%3").arg(root).arg(folder / 10, 2, 10, QChar('0')).arg(folder % 10);
             QDir().mkpath(path);
             for (int i = 0; i < FilesPerFolder; ++i) {
                 QFile f(QString("%1/P%2.%3").arg(path).arg(i, 4, 10, QChar('0')).arg(i % 3 ? "TIF" : "tif"));

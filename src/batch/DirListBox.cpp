@@ -50,8 +50,8 @@ void DirListBox::Refresh() {
     setCurrentRow(count() - 1);
 
     const QDir current(m_path);
-    const QStringList children =
-        current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList children = current.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                   QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString& child : children)
         add(closed, child, current.filePath(child), int(parts.size()) + 1);
 }

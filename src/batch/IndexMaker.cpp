@@ -95,7 +95,8 @@ int32_t IndexMaker::Run(const IndexRun& run) {
 
 void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
     if (IndexNames::TooShortForDirectory(sSrcDir)) {
-        m_station.prompts.MessageBox("You must supply a directory to scan.", "Find Files - Error", Prompts::OkOnly);
+        m_station.prompts.MessageBox("You must supply a directory to scan.", "Find Files - Error",
+                                     Prompts::OkOnly);
         return;
     }
     if (!IndexNames::EndsWithSeparator(sSrcDir))
@@ -215,7 +216,8 @@ std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrc
         m_ui.SetDoing("Scanning for subdirectories.");
         m_ui.SetFile("FAT entry found: " + nameText);
         DirectoryId id;
-        const bool maybeDirectory = entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        const bool maybeDirectory =
+            entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
         if (maybeDirectory && IsDirectory((sSrcDir + name).toStdString(), &id) &&
             std::find(m_walkPath.begin(), m_walkPath.end(), id) == m_walkPath.end()) {
             m_ui.SetDoing("Scanning for directories.");

@@ -21,12 +21,12 @@ struct IndexTotals {
 
 // The choices of one run, as the window's controls hold them when OK is pressed.
 struct IndexRun {
-    QString Directory;          // Dir1
-    QString IndexName;          // Text1
-    QString FileType = "*.TIF"; // Combo1
-    bool Append = true;         // cnkAppend
-    bool SubDirectories = true; // Check1
-    bool Companions = false;    // Check2
+    QString Directory;               // Dir1
+    QString IndexName;               // Text1
+    QString FileType = "*.TIF";      // Combo1
+    bool Append = true;              // cnkAppend
+    bool SubDirectories = true;      // Check1
+    bool Companions = false;         // Check2
     QString CompanionType = "*.FIX"; // Combo2
 };
 

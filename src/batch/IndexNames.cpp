@@ -98,13 +98,13 @@ bool Wildcard::Matches(const QString& name) const {
 }
 
 QString SummaryText(int32_t runCount, int32_t totalFiles) {
-    return "There where " + FormatNumber(runCount, "#,###,##0") + " files found.  (Index Total: " +
-           FormatNumber(totalFiles, "###,###)");
+    return "There where " + FormatNumber(runCount, "#,###,##0") +
+           " files found.  (Index Total: " + FormatNumber(totalFiles, "###,###)");
 }
 
 QString FilesFoundText(int32_t directoryCount, int32_t totalFiles) {
-    return "Files found: " + FormatNumber(directoryCount, "#,###,##0") + "  (Total Files: " +
-           FormatNumber(totalFiles, "#,###,##0)");
+    return "Files found: " + FormatNumber(directoryCount, "#,###,##0") +
+           "  (Total Files: " + FormatNumber(totalFiles, "#,###,##0)");
 }
 
 QString TotalDirectoriesText(int32_t totalDirectories) {

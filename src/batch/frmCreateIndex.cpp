@@ -98,7 +98,8 @@ private:
     void ShowLines() {
         if (!m_dialog)
             return;
-        QLabel* labels[] = {m_dialog->lblDoing, m_dialog->lblFile, m_dialog->lblTimeTook, m_dialog->lblEstTime};
+        QLabel* labels[] = {m_dialog->lblDoing, m_dialog->lblFile, m_dialog->lblTimeTook,
+                            m_dialog->lblEstTime};
         for (int i = 0; i < 4; ++i)
             if (m_changed[i]) {
                 labels[i]->setText(m_lines[i]);
@@ -170,8 +171,8 @@ frmCreateIndex::frmCreateIndex(Station& station, QWidget* owner)
     left->addWidget(Dir1, 1);
     left->addWidget(Drive1);
     auto* right = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Text1, Command1, cnkAppend, Check1, Label3, Combo1,
-                                                      Check2, Combo2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Text1, Command1, cnkAppend, Check1, Label3,
+                                                      Combo1, Check2, Combo2})
         right->addWidget(w);
     right->addStretch(1);
     auto* buttons = new QHBoxLayout;
@@ -235,19 +236,21 @@ void frmCreateIndex::Browse() {
     Prompts& prompts = m_station.prompts;
     const QString name = prompts.SaveFileDialog("Save index as", "Index Files|*.idx", Dir1->Path());
     if (!name.isEmpty() && modDebugLog::FileExists(m_station.Native(QFile::encodeName(name)))) {
-        const Prompts::Answer append = prompts.MessageBox(
-            "The selected file already exists, do you wish to append new index to the end of the selected index?",
-            "", Prompts::YesNoCancel);
+        const Prompts::Answer append =
+            prompts.MessageBox("The selected file already exists, do you wish to append new index to the end "
+                               "of the selected index?",
+                               "", Prompts::YesNoCancel);
         if (append == Prompts::Cancel)
             return;
         if (append == Prompts::No) {
-            if (prompts.MessageBox("Do you wish to overwrite the existing file?", "Vantrel", Prompts::YesNo) !=
-                Prompts::Yes)
+            if (prompts.MessageBox("Do you wish to overwrite the existing file?", "Vantrel",
+                                   Prompts::YesNo) != Prompts::Yes)
                 return;
             try {
                 fs::Remove(m_station.Native(QFile::encodeName(name)));
             } catch (const SystemError& e) {
-                prompts.MessageBox("The file [" + name + "] could not be deleted.  " + QString::fromLocal8Bit(e.what()),
+                prompts.MessageBox("The file [" + name + "] could not be deleted.  " +
+                                       QString::fromLocal8Bit(e.what()),
                                    "Index Maker", Prompts::OkOnly);
                 return;
             }
@@ -303,8 +306,9 @@ void frmCreateIndex::reject() {
 
 void OpenIndexMaker(Station& station, QWidget& mainWindow, const std::function<void()>& closeIndex) {
     if (station.ShowNagMessages &&
-        station.prompts.MessageBox("This will close the current index file.  Are you sure you want to do this?",
-                                   "Create New Index", Prompts::YesNo) != Prompts::Yes)
+        station.prompts.MessageBox(
+            "This will close the current index file.  Are you sure you want to do this?", "Create New Index",
+            Prompts::YesNo) != Prompts::Yes)
         return;
     closeIndex();
     auto* form = mainWindow.findChild<frmCreateIndex*>(QString(), Qt::FindDirectChildrenOnly);

@@ -7,7 +7,6 @@
 #include <QAction>
 
 void frmMain::WireIndexMaker() {
-    connect(mnuCreateIndex, &QAction::triggered, this, [this] {
-        OpenIndexMaker(m_station, *this, [this] { Startup::CloseIndex(m_station, *this); });
-    });
+    connect(mnuCreateIndex, &QAction::triggered, this,
+            [this] { OpenIndexMaker(m_station, *this, [this] { Startup::CloseIndex(m_station, *this); }); });
 }

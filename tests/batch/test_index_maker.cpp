@@ -16,7 +16,9 @@ QByteArray Raw(const IndexRecord::PathText& text) {
 void ExpectDepthFirst(const std::vector<IndexRecord>& got, std::vector<IndexRecord> expected,
                       const std::vector<QByteArray>& directories) {
     std::vector<IndexRecord> sorted = got;
-    auto byPath = [](const IndexRecord& a, const IndexRecord& b) { return Raw(a.ImagePath) < Raw(b.ImagePath); };
+    auto byPath = [](const IndexRecord& a, const IndexRecord& b) {
+        return Raw(a.ImagePath) < Raw(b.ImagePath);
+    };
     std::sort(sorted.begin(), sorted.end(), byPath);
     std::sort(expected.begin(), expected.end(), byPath);
     ASSERT_EQ(sorted.size(), expected.size());
@@ -40,7 +42,8 @@ void ExpectDepthFirst(const std::vector<IndexRecord>& got, std::vector<IndexReco
                   all.size())
             << "records below " << d.constData() << " are not contiguous";
         if (!own.empty() && !below.empty()) {
-            EXPECT_LT(*std::max_element(own.begin(), own.end()), *std::min_element(below.begin(), below.end()))
+            EXPECT_LT(*std::max_element(own.begin(), own.end()),
+                      *std::min_element(below.begin(), below.end()))
                 << d.constData() << ": its files must come before its sub-directories";
         }
     }
@@ -65,7 +68,8 @@ struct IndexMakerTree : IndexMakerTest {
         Dir(".thumbs");
         File(".thumbs/T.TIF");
         box1 = Dir("Box1");
-        const QByteArray p1 = File("Box1/P1.TIF", 21), p1Fix = File("Box1/P1.FIX", 3), p2 = File("Box1/P2.TIF", 22);
+        const QByteArray p1 = File("Box1/P1.TIF", 21), p1Fix = File("Box1/P1.FIX", 3),
+                         p2 = File("Box1/P2.TIF", 22);
         sub = Dir("Box1/Sub");
         const QByteArray q1 = File("Box1/Sub/Q1.TIF", 31);
         box2 = Dir("Box2");
@@ -75,8 +79,8 @@ struct IndexMakerTree : IndexMakerTest {
         File("Box2/Deep/S1.fix", 6); // the companion name is looked up exactly: "S1.FIX" does not exist
         Dir("Empty");
 
-        withCompanions = {Expected(a, 11, aFix), Expected(b, 12),          Expected(c, 13),
-                          Expected(p1, 21, p1Fix), Expected(p2, 22),      Expected(q1, 31),
+        withCompanions = {Expected(a, 11, aFix),   Expected(b, 12),  Expected(c, 13),
+                          Expected(p1, 21, p1Fix), Expected(p2, 22), Expected(q1, 31),
                           Expected(r1, 41, r1Fix), Expected(s1, 51)};
         for (IndexRecord rec : withCompanions) {
             rec.Enhanced = 0;
@@ -97,7 +101,8 @@ TEST_F(IndexMakerTree, WritesEachDirectoryBeforeItsSubDirectoriesDepthFirst) {
         {false, true, &topOnly},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "sub-directories " << c.subDirectories << " companions " << c.companions);
+        SCOPED_TRACE(testing::Message()
+                     << "sub-directories " << c.subDirectories << " companions " << c.companions);
         totals = {};
         prompts.Clear();
         IndexRun run = Options();
@@ -108,7 +113,8 @@ TEST_F(IndexMakerTree, WritesEachDirectoryBeforeItsSubDirectoriesDepthFirst) {
         ExpectDepthFirst(Records(), *c.expected, {r, box1, sub, box2, deep});
         EXPECT_EQ(totals.TotalDirectories, c.subDirectories ? 5 : 0); // Box1, Sub, Box2, Deep, Empty
         ASSERT_EQ(prompts.records.size(), 1u);
-        EXPECT_EQ(prompts.records[0].text, IndexNames::SummaryText(int32_t(c.expected->size()), totals.TotalFiles));
+        EXPECT_EQ(prompts.records[0].text,
+                  IndexNames::SummaryText(int32_t(c.expected->size()), totals.TotalFiles));
         EXPECT_EQ(prompts.records[0].title, "Index Maker");
         EXPECT_EQ(ui.steps.mid(ui.steps.size() - 4),
                   QStringList({"RunStarting", "ShowProgress", "RunEnded", "HideProgress"}));
@@ -124,10 +130,10 @@ TEST_F(IndexMakerTest, ProgressLinesAndPause) {
 
     const QString rootShown = IndexNames::ShortDirectory(root + "/");
     for (const char* t : {"File found: X.TIF", "FAT entry found: S", "Directory found: S", "Scanning: S",
-                             "File found: Y.TIF"})
+                          "File found: Y.TIF"})
         EXPECT_TRUE(ui.file.contains(t)) << t;
-    for (const char* t : {"Scanning for image files.", "Scanning for subdirectories.", "Scanning for directories.",
-                             "Scanning subdirectories."})
+    for (const char* t : {"Scanning for image files.", "Scanning for subdirectories.",
+                          "Scanning for directories.", "Scanning subdirectories."})
         EXPECT_TRUE(ui.doing.contains(t)) << t;
     EXPECT_TRUE(ui.took.contains("Current directory: " + rootShown));
     EXPECT_TRUE(ui.took.contains("Current directory: " + IndexNames::ShortDirectory(root + "/S/")));
@@ -207,7 +213,10 @@ TEST_F(IndexMakerTest, CancelStopsBeforeTheNextFileOrDirectory) {
         int32_t written;
         QStringList texts;
     } cases[] = {
-        {"after a file", true, 1, {"Index creation was canceled.", "There where 1 files found.  (Index Total: 1)"}},
+        {"after a file",
+         true,
+         1,
+         {"Index creation was canceled.", "There where 1 files found.  (Index Total: 1)"}},
         {"after a file", false, 1, {"There where 1 files found.  (Index Total: 1)"}},
         {"in the pause", true, 3, {"There where 3 files found.  (Index Total: 3)"}},
     };

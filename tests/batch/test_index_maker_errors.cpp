@@ -128,8 +128,14 @@ TEST_F(IndexMakerTest, AwkwardNamesAreRecordedAsRawBytes) {
         longDir += QByteArray(200, char('a' + level)) + "/";
     longDir.chop(1);
     Dir(longDir);
-    const QList<QByteArray> names = {" spaced name .TIF", "quote\"s 'and' more.TIF", "\xc3\x9cn\xc3\xaf" "c\xc3\xb8" "de.TIF",
-                                     "new\nline.TIF", "\xff\xfe latin1.TIF", longDir + "/far.TIF"};
+    const QList<QByteArray> names = {" spaced name .TIF",
+                                     "quote\"s 'and' more.TIF",
+                                     "\xc3\x9cn\xc3\xaf"
+                                     "c\xc3\xb8"
+                                     "de.TIF",
+                                     "new\nline.TIF",
+                                     "\xff\xfe latin1.TIF",
+                                     longDir + "/far.TIF"};
     std::vector<IndexRecord> expected;
     for (const QByteArray& n : names)
         expected.push_back(Expected(File(n, 5), 5));

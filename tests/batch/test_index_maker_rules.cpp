@@ -12,11 +12,11 @@ TEST(IndexMakerRules, IndexPathIsTypedNameOrDirectoryNameAndIdx) {
         {"MyIndex", "/srv/Scans", "/srv/Scans/MyIndex.idx"},
         {"job7", "C:\\Scans", "C:\\Scans/job7.idx"},
         {"job7", "/", "/job7.idx"},
-        {"job7.idx", "/srv/Scans", "job7.idx"},          // a full stop: as typed, relative
+        {"job7.idx", "/srv/Scans", "job7.idx"}, // a full stop: as typed, relative
         {"D:\\out\\job7.idx", "/srv/Scans", "D:\\out\\job7.idx"},
-        {"out\\job7", "/srv/Scans", "out\\job7"},        // a backslash: as typed, no ".idx"
+        {"out\\job7", "/srv/Scans", "out\\job7"}, // a backslash: as typed, no ".idx"
         {"/srv/out/job7", "/srv/Scans", "/srv/out/job7"},
-        {"", "/srv/Scans", "/srv/Scans/.idx"},           // Browse cancelled before a name
+        {"", "/srv/Scans", "/srv/Scans/.idx"}, // Browse cancelled before a name
     };
     for (const Case& c : cases)
         EXPECT_EQ(IndexPathFor(c.typed, c.directory), c.expected) << c.typed.toStdString();
@@ -27,7 +27,10 @@ TEST(IndexMakerRules, AppendStartsAfterTheLastWholeRecord) {
         int64_t length;
         int32_t first;
     } cases[] = {
-        {0, 1}, {2060, 2}, {10300, 6}, {10301, 6},
+        {0, 1},
+        {2060, 2},
+        {10300, 6},
+        {10301, 6},
         {10300 + 1030, 6}, // half a record
         {10300 + 1500, 6}, // a torn record is written over, not left as record 6
     };
@@ -65,7 +68,7 @@ TEST(IndexMakerRules, CompanionNameSwapsTheTypeTail) {
         {"a.TIF", "*.TIF", "*.JBIG", QByteArray("a.JBIG")},
         {"scan.tif", "*.JBIG", "*.FIX", QByteArray("scanFIX")}, // other extension lengths: no such file
         {"Ö.TIF", "*.TIF", "*.FIX", QByteArray("Ö.FIX")},
-        {"AB", "*ABC*", "*.FIX", std::nullopt},                 // name shorter than the cut
+        {"AB", "*ABC*", "*.FIX", std::nullopt}, // name shorter than the cut
         {"P.TIF", "*.TIF", "", QByteArray("P.")},
     };
     for (const Case& c : cases)
@@ -77,11 +80,20 @@ TEST(IndexMakerRules, WildcardIgnoresLetterCase) {
         QString pattern, name;
         bool matches;
     } cases[] = {
-        {"*.TIF", "page1.tif", true},    {"*.TIF", "PAGE1.Tif", true},   {"*.TIF", "page1.tiff", false},
-        {"*.TIF", "tif", false},         {"*.TIF", ".TIF", true},        {"P?.TIF", "p1.tif", true},
-        {"P?.TIF", "p12.tif", false},    {"*.*", "README", true},        {"*", "x.y", true},
-        {"*1*.tif", "a1b1.TIF", true},   {"*.tïf", "X.TÏF", true},       {"*.TIF", "scan 1 \"a\".TIF", true},
-        {"*.FIX", "x.TIF", false},       {"", "x", false},
+        {"*.TIF", "page1.tif", true},
+        {"*.TIF", "PAGE1.Tif", true},
+        {"*.TIF", "page1.tiff", false},
+        {"*.TIF", "tif", false},
+        {"*.TIF", ".TIF", true},
+        {"P?.TIF", "p1.tif", true},
+        {"P?.TIF", "p12.tif", false},
+        {"*.*", "README", true},
+        {"*", "x.y", true},
+        {"*1*.tif", "a1b1.TIF", true},
+        {"*.tïf", "X.TÏF", true},
+        {"*.TIF", "scan 1 \"a\".TIF", true},
+        {"*.FIX", "x.TIF", false},
+        {"", "x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wildcard(c.pattern).Matches(c.name), c.matches)

@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 QStringList Items(QComboBox* box) {
@@ -55,7 +55,8 @@ TEST_F(IndexMakerWindow, ControlsStartAsDocumented) {
     EXPECT_TRUE(form->cnkAppend->isChecked());
     EXPECT_TRUE(form->Check1->isChecked());
     EXPECT_FALSE(form->Check2->isChecked());
-    const QStringList types = {"*.ART", "*.BMP", "*.CLP", "*.GIF", "*.JBIG", "*.JPG", "*.PCX", "*.TIF", "*.WMF", "*.WPG"};
+    const QStringList types = {"*.ART", "*.BMP", "*.CLP", "*.GIF", "*.JBIG",
+                               "*.JPG", "*.PCX", "*.TIF", "*.WMF", "*.WPG"};
     EXPECT_EQ(Items(form->Combo1), types);
     EXPECT_EQ(Items(form->Combo2), types + QStringList{"*.FIX"});
     EXPECT_EQ(form->Combo1->currentText(), "*.TIF");
@@ -110,9 +111,9 @@ TEST_F(IndexMakerWindow, BrowseAsksAboutAnExistingFile) {
         bool fileKept;
         int questions;
     } cases[] = {
-        {"", {}, "", true, 0},                                  // cancelled: an empty name
+        {"", {}, "", true, 0}, // cancelled: an empty name
         {fresh, {}, fresh, true, 0},
-        {existing, {Prompts::Yes}, existing, true, 1},          // append: kept
+        {existing, {Prompts::Yes}, existing, true, 1}, // append: kept
         {existing, {Prompts::Cancel}, "MyIndex", true, 1},
         {existing, {Prompts::No, Prompts::No}, "MyIndex", true, 2},
         {existing, {Prompts::No, Prompts::Yes}, existing, false, 2},
@@ -133,8 +134,9 @@ TEST_F(IndexMakerWindow, BrowseAsksAboutAnExistingFile) {
         EXPECT_EQ(prompts.records[0].title, "Save index as");
         EXPECT_EQ(prompts.records[0].text, "Index Files|*.idx");
         if (c.questions >= 1) {
-            EXPECT_EQ(prompts.records[1].text, "The selected file already exists, do you wish to append new index "
-                                               "to the end of the selected index?");
+            EXPECT_EQ(prompts.records[1].text,
+                      "The selected file already exists, do you wish to append new index "
+                      "to the end of the selected index?");
             EXPECT_EQ(prompts.records[1].title, "");
             EXPECT_EQ(prompts.records[1].buttons, Prompts::YesNoCancel);
         }
@@ -212,8 +214,8 @@ TEST_F(IndexMakerWindow, CancelInTheProgressDialog) {
     };
     form->OKButton->click();
     EXPECT_EQ(Records().size(), 1u);
-    EXPECT_EQ(prompts.Texts(), QStringList({"Index creation was canceled.",
-                                            "There where 1 files found.  (Index Total: 1)"}));
+    EXPECT_EQ(prompts.Texts(),
+              QStringList({"Index creation was canceled.", "There where 1 files found.  (Index Total: 1)"}));
 }
 
 TEST_F(IndexMakerWindow, NagQuestionAndMainWindowHiddenWhileOpen) {
@@ -223,7 +225,8 @@ TEST_F(IndexMakerWindow, NagQuestionAndMainWindowHiddenWhileOpen) {
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(mainWindow.isVisible());
     ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(prompts.records[0].text, "This will close the current index file.  Are you sure you want to do this?");
+    EXPECT_EQ(prompts.records[0].text,
+              "This will close the current index file.  Are you sure you want to do this?");
     EXPECT_EQ(prompts.records[0].title, "Create New Index");
     EXPECT_EQ(prompts.records[0].buttons, Prompts::YesNo);
 
