@@ -19,7 +19,7 @@ using namespace bench;
 
 namespace {
 
-const double Angles[] = {-4.9, -3.8, -2.7, -1.6, -0.85, -0.3, 0.25, 0.7, 1.45, 2.6, 3.55, 4.8};
+const double Angles[] = {-4.9, -3.7, -2.6, -1.5, -0.6, 0.25, 1.1, 2.2, 3.4, 4.8};
 constexpr double SearchRange = 7.0; // test angles plus the pages' own skew
 
 struct ErrorStats {
