@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace IndexSort {
@@ -39,6 +40,7 @@ constexpr size_t HeadWords = 3;
 struct NameItem {
     uint64_t head[HeadWords]; // key bytes after the prefix that all keys share, big-endian
     uint32_t at;
+    bool blankRest; // nothing but blanks after the head: equal heads then mean equal keys
 };
 
 template <class Item, class Greater>
@@ -105,11 +107,16 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
         }
     }
     const size_t restLength = IndexRecord::PathSize - headEnd;
+    const IndexRecord::PathText blanks = IndexRecord::Blank();
+    for (NameItem& item : items)
+        item.blankRest = std::memcmp(key(item.at) + headEnd, blanks.data(), restLength) == 0;
     auto greater = [&](const NameItem& x, const NameItem& y) {
         for (size_t w = 0; w < HeadWords; ++w)
             if (x.head[w] != y.head[w])
                 return x.head[w] > y.head[w];
-        return restLength > 0 && std::memcmp(key(x.at) + headEnd, key(y.at) + headEnd, restLength) > 0;
+        if (x.blankRest && y.blankRest)
+            return false;
+        return std::memcmp(key(x.at) + headEnd, key(y.at) + headEnd, restLength) > 0;
     };
     ShellSort(items, greater, progress);
     return Positions(items);
@@ -125,6 +132,29 @@ void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& path)
         }
         data += n;
         size -= size_t(n);
+    }
+}
+
+void WriteAllVector(int fd, std::vector<iovec>& pieces, const std::string& path) {
+    iovec* next = pieces.data();
+    size_t left = pieces.size();
+    while (left > 0) {
+        const ssize_t n = ::writev(fd, next, int(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fs::ThrowErrno(errno, "write", path);
+        }
+        size_t done = size_t(n);
+        while (left > 0 && done >= next->iov_len) {
+            done -= next->iov_len;
+            ++next;
+            --left;
+        }
+        if (left > 0) {
+            next->iov_base = static_cast<uint8_t*>(next->iov_base) + done;
+            next->iov_len -= done;
+        }
     }
 }
 
@@ -237,15 +267,17 @@ void SaveSortedIndex(const LoadedIndex& index, const std::vector<uint32_t>& orde
     try {
         if (progress)
             progress->SaveStarted(index.Count);
-        constexpr size_t PerBlock = 512;
-        std::vector<uint8_t> block(PerBlock * IndexRecord::Size);
-        size_t filled = 0;
+        // The records go straight from where they were read to the file,
+        // a few hundred per call, without being copied into order first.
+        constexpr size_t PerCall = 512;
+        std::vector<iovec> pieces;
+        pieces.reserve(PerCall);
         for (int32_t k = 1; k <= index.Count; ++k) {
-            std::memcpy(block.data() + filled * IndexRecord::Size, index.Record(int32_t(order[size_t(k - 1)]) + 1),
-                        IndexRecord::Size);
-            if (++filled == PerBlock || k == index.Count) {
-                WriteAll(file.fd, block.data(), filled * IndexRecord::Size, temp);
-                filled = 0;
+            pieces.push_back({const_cast<uint8_t*>(index.Record(int32_t(order[size_t(k - 1)]) + 1)),
+                              size_t(IndexRecord::Size)});
+            if (pieces.size() == PerCall || k == index.Count) {
+                WriteAllVector(file.fd, pieces, temp);
+                pieces.clear();
             }
             if (progress)
                 progress->RecordSaved(k);
