@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,7 +43,9 @@ CleanupSettingsDialog::CleanupSettingsDialog(Kind kind, const QStringList& secti
         auto* form = new QFormLayout(group);
         for (const CleanupParam* p : CleanupParamsOf(section.name)) {
             if (p->kind == CleanupParam::Switch && qstrcmp(p->key, "Enabled") == 0) {
-                group->setToolTip(p->label);
+                auto* what = new QLabel(QString(p->label) + '.');
+                what->setWordWrap(true);
+                form->addRow(what);
                 continue;
             }
             QWidget* w = nullptr;
