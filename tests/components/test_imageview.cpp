@@ -277,3 +277,33 @@ TEST_F(ImageView_, HugePagesAreKeptAsBoundedCopies) {
         view.CloseImage();
     }
 }
+
+TEST_F(ImageView_, PagesDecodedAheadServeOnlyUnchangedFiles) {
+    const QString a = Page("a.tif", 240, 160, 1, IFF_TIFF_G4);
+    const QString b = Page("b.tif", 100, 50, 1, IFF_TIFF_G4);
+    const QString bad = dir.filePath("bad.tif");
+    QFile f(bad);
+    f.open(QIODevice::WriteOnly);
+    f.write("not a picture");
+    f.close();
+
+    view.SetFileName(Quoted(a));
+    view.Prefetch({Quoted(b), Quoted(bad), Quoted(dir.filePath("missing.tif"))});
+    view.SetFileName(Quoted(b));
+    EXPECT_EQ(view.PageSize(), QSize(100, 50));
+    EXPECT_EQ(view.Decodes(), 2);
+    EXPECT_EQ(ErrorOf(bad), 4453) << "a failed decode ahead fails again on loading";
+    EXPECT_EQ(ErrorOf(dir.filePath("missing.tif")), 53);
+
+    // The file is replaced after its decode ahead: the new picture is shown.
+    view.Prefetch({Quoted(a)});
+    const QString fresh = dir.filePath("fresh.tif");
+    pages::Write(pages::Marked(60, 90, 1).get(), fresh, IFF_TIFF_G4);
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QFile::rename(fresh, a));
+    view.SetFileName(Quoted(a));
+    EXPECT_EQ(view.PageSize(), QSize(60, 90));
+    view.Prefetch({Quoted(b)});
+    view.CloseImage(); // waits for the decode ahead and forgets it
+    EXPECT_FALSE(view.HasImage());
+}

@@ -131,9 +131,38 @@ QRect TurnedToPage(const QRect& r, int quarterTurns, int w, int h) {
     }
 }
 
-lept::PixPtr Reduce(PIX* pix, double scale) {
+lept::PixPtr Reduce(PIX* pix, double scale, bool exact) {
     const int d = pixGetDepth(pix);
     if (d == 1) {
+        // A table-driven scale-to-gray by a whole factor, then a small grey
+        // step to the exact size: as sharp as the general scale-to-gray,
+        // which first enlarges the bilevel page, at a fraction of its cost.
+        const double inverse = 1.0 / scale;
+        static const struct {
+            int factor;
+            PIX* (*reduce)(PIX*);
+        } steps[] = {{16, pixScaleToGray16}, {8, pixScaleToGray8}, {6, pixScaleToGray6},
+                     {4, pixScaleToGray4},   {3, pixScaleToGray3}, {2, pixScaleToGray2}};
+        // A rough result may come out a little smaller than asked, for the
+        // painter to enlarge slightly: the byte-aligned reduction by 8 costs
+        // half of the reduction by 6.
+        const double reach = exact ? inverse + 1e-6 : inverse * 1.2;
+        for (const auto& step : steps) {
+            if (step.factor > reach || pixGetWidth(pix) < 2 * step.factor ||
+                pixGetHeight(pix) < 2 * step.factor)
+                continue;
+            lept::PixPtr grey(step.reduce(pix));
+            if (!grey)
+                break;
+            const double rest = scale * step.factor;
+            if (rest > 0.999 || (!exact && rest >= 0.5))
+                return grey;
+            lept::PixPtr exact(rest >= 0.7 ? pixScaleGrayLI(grey.get(), float(rest), float(rest))
+                                           : pixScaleAreaMap(grey.get(), float(rest), float(rest)));
+            if (exact)
+                return exact;
+            break;
+        }
         lept::PixPtr grey(pixScaleToGray(pix, float(scale)));
         if (grey)
             return grey;
@@ -164,7 +193,7 @@ QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale
     if (!part)
         return {};
     if (scale < 1.0) {
-        lept::PixPtr reduced = Reduce(part.get(), scale);
+        lept::PixPtr reduced = Reduce(part.get(), scale, false);
         if (!reduced)
             return {};
         part = std::move(reduced);

@@ -40,13 +40,15 @@ QRect TurnedToPage(const QRect& turned, int quarterTurns, int w, int h);
 
 // Reduces a page by `scale` (0 < scale < 1): bilevel pages become
 // anti-aliased grey (scale-to-gray), grey and colour pages are smoothed.
-lept::PixPtr Reduce(PIX* pix, double scale);
+// Unless `exact`, a bilevel page may come out between 0.83 and 2 times the
+// size asked for, at a whole reduction, for the painter to finish.
+lept::PixPtr Reduce(PIX* pix, double scale, bool exact = true);
 
 // The pixels of `turned` (a rectangle of the page after turning, in page
-// pixels) at `scale` display pixels per page pixel, as an image to draw.
-// Below scale 1 the part is reduced with Reduce; at 1 and above it is
-// returned at page resolution, to be enlarged without smoothing by the
-// painter. Returns a null image for an empty rectangle.
+// pixels) for drawing at `scale` display pixels per page pixel. Below scale
+// 1 the part is reduced (Reduce, not exact): draw it smoothed into the
+// rectangle at scale. At 1 and above it is at page resolution: draw it
+// enlarged without smoothing. Returns a null image for an empty rectangle.
 QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale);
 
 } // namespace imageview

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -41,23 +42,42 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 ImageView::~ImageView() = default;
 
+bool ImageView::StampOf(const std::string& native, FileStamp* stamp) {
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0)
+        return false;
+    *stamp = {st.st_dev,
+              st.st_ino,
+              st.st_size,
+              (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+              (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    return true;
+}
+
 void ImageView::SetFileName(const QString& quotedPath) {
     const QString path = Unquoted(quotedPath);
     const std::string native = QFile::encodeName(path).toStdString();
-    struct stat st;
-    if (::stat(native.c_str(), &st) != 0) {
+    FileStamp stamp;
+    if (!StampOf(native, &stamp)) {
         const int err = errno;
         DropPage();
         fs::ThrowErrno(err, "open image", native);
     }
-    const FileStamp stamp{st.st_dev,
-                          st.st_ino,
-                          st.st_size,
-                          (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                          (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
     if (!(m_page.pix && native == m_native && stamp == m_stamp)) {
         DropPage();
-        imageview::DisplayPage page = imageview::DecodeForDisplay(native); // throws; the view stays empty
+        imageview::DisplayPage page;
+        for (auto it = m_ahead.begin(); it != m_ahead.end(); ++it) {
+            if (it->native != native)
+                continue;
+            Decoded ahead = it->result.get(); // waits for a decode still running
+            m_ahead.erase(it);
+            // A file changed since, or one that failed, is decoded here again.
+            if (ahead.ok && ahead.stamp == stamp)
+                page = std::move(ahead.page);
+            break;
+        }
+        if (!page.pix)
+            page = imageview::DecodeForDisplay(native); // throws; the view stays empty
         ++m_decodes;
         m_page = std::move(page);
         m_native = native;
@@ -68,6 +88,43 @@ void ImageView::SetFileName(const QString& quotedPath) {
     verticalScrollBar()->setValue(0);
     Relayout();
     viewport()->update();
+}
+
+void ImageView::Prefetch(const QStringList& quotedPaths) {
+    std::vector<std::string> wanted;
+    for (const QString& quoted : quotedPaths) {
+        const std::string native = QFile::encodeName(Unquoted(quoted)).toStdString();
+        if (!native.empty() && native != m_native && wanted.size() < 2)
+            wanted.push_back(native);
+    }
+    // Forgotten decodes still running finish before they go (std::future waits).
+    std::erase_if(m_ahead, [&](const Ahead& a) {
+        return std::find(wanted.begin(), wanted.end(), a.native) == wanted.end();
+    });
+    for (const std::string& native : wanted) {
+        if (std::any_of(m_ahead.begin(), m_ahead.end(), [&](const Ahead& a) { return a.native == native; }))
+            continue;
+        try {
+            m_ahead.push_back({native, std::async(std::launch::async, [native] {
+                                   Decoded d;
+                                   if (!StampOf(native, &d.stamp))
+                                       return d;
+                                   try {
+                                       d.page = imageview::DecodeForDisplay(native);
+                                       d.ok = true;
+                                   } catch (...) {
+                                       d.ok = false; // loading it reports the error
+                                   }
+                                   return d;
+                               })});
+        } catch (const std::system_error&) {
+            // no thread to spare: the page is decoded when it is loaded
+        }
+    }
+}
+
+void ImageView::ForgetAhead() {
+    m_ahead.clear();
 }
 
 void ImageView::SetRotation(int16_t degrees) {
@@ -100,12 +157,14 @@ void ImageView::Refresh() {
 void ImageView::SaveImage() {
     if (m_native.empty())
         throw SystemError(ErrorNumber::PathFileAccess, "No picture is loaded to save.", "ImageView");
+    ForgetAhead();
     imageview::SaveTurned(m_native, Turns());
     // The file now holds the turned picture: the next load must decode it.
     m_stamp = {};
 }
 
 void ImageView::CloseImage() {
+    ForgetAhead(); // no decode ahead keeps a file open either
     DropPage();
     m_fileName.clear();
     Relayout();
@@ -209,7 +268,8 @@ void ImageView::paintEvent(QPaintEvent* event) {
     const QSize kept = turns % 2 ? m_page.size.transposed() : m_page.size;
     const double ps = m_scale / m_page.kept;
     const QRect whole(QPoint(0, 0), kept);
-    const bool drawWhole = ps < 1.0 && qint64(m_content.width()) * m_content.height() * 4 <= WholeBudget;
+    // 32-bit pixels, up to twice the size each way before the painter finishes the reduction.
+    const bool drawWhole = ps < 1.0 && qint64(m_content.width()) * m_content.height() * 16 <= WholeBudget;
     QRect need = whole;
     if (!drawWhole) {
         // The exposed part with a margin, so that small scrolls reuse it.
@@ -226,20 +286,19 @@ void ImageView::paintEvent(QPaintEvent* event) {
                         .intersected(whole);
     if (m_drawn.isNull() || m_drawnTurns != turns || m_drawnScale != ps || !m_drawnRect.contains(exposedKept)) {
         m_drawn = imageview::RenderPart(m_page.pix.get(), need, turns, ps);
+        // Smoothed drawing is fastest from 32-bit pixels; convert once, not at every paint.
+        if (ps < 1.0 && !m_drawn.isNull())
+            m_drawn = m_drawn.convertToFormat(QImage::Format_RGB32);
         m_drawnRect = need;
         m_drawnScale = ps;
         m_drawnTurns = turns;
     }
     if (m_drawn.isNull())
         return;
-    if (drawWhole) {
-        p.drawImage(shown.topLeft(), m_drawn, shown.translated(-ox, -oy));
-    } else {
-        // Enlarged pixels stay sharp: no smoothing when the painter scales.
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        const QRectF target(ox + m_drawnRect.left() * ps, oy + m_drawnRect.top() * ps, m_drawnRect.width() * ps,
-                            m_drawnRect.height() * ps);
-        p.setClipRect(shown);
-        p.drawImage(target, m_drawn);
-    }
+    const QRectF target(ox + m_drawnRect.left() * ps, oy + m_drawnRect.top() * ps, m_drawnRect.width() * ps,
+                        m_drawnRect.height() * ps);
+    // Reduced pages are finished smoothly; enlarged pixels stay sharp.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, ps < 1.0);
+    p.setClipRect(shown);
+    p.drawImage(target, m_drawn);
 }

@@ -4,7 +4,10 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <future>
 #include <sys/types.h>
+#include <vector>
 
 // The image view component: decodes, turns, zooms, fits, saves, scans and
 // prints one page. Members keep the names of the component contract.
@@ -53,6 +56,10 @@ public:
     void SaveImage();
     // Releases the loaded file and empties the view.
     void CloseImage();
+    // Decodes these files (quoted paths) on a worker thread, so that loading
+    // one of them later finds its page ready if the file has not changed
+    // since. Forgets earlier files not named again. Never throws.
+    void Prefetch(const QStringList& quotedPaths);
 
     // Scanner and printer members; the scanner reads as not usable for now.
     void SetScannerEnabled(int32_t value);
@@ -85,6 +92,17 @@ private:
         long long mtime = 0, ctime = 0;
         bool operator==(const FileStamp&) const = default;
     };
+    struct Decoded {
+        FileStamp stamp;
+        imageview::DisplayPage page;
+        bool ok = false;
+    };
+    struct Ahead {
+        std::string native;
+        std::future<Decoded> result;
+    };
+    static bool StampOf(const std::string& native, FileStamp* stamp);
+    void ForgetAhead();
     void Relayout();
     void DropPage();
     int Turns() const;
@@ -94,6 +112,7 @@ private:
     FileStamp m_stamp;
     imageview::DisplayPage m_page;
     int m_decodes = 0;
+    std::vector<Ahead> m_ahead; // pages being decoded ahead, at most a few
 
     int16_t m_rotation = 1;
     int32_t m_zoom = 100;
