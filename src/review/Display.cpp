@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace RecordDisplay {
 
@@ -110,6 +112,36 @@ QString Openable(const std::string& nativePath) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(nativePath));
     const QString found = FindIgnoringCase(path);
     return found.isEmpty() ? path : found;
+}
+
+// The pages of the records before and after the current one are decoded
+// ahead on a worker thread, so that stepping to them does not wait for the
+// decode. The two records are only read from the index file; the record state
+// is not touched.
+void PrefetchNeighbours(Station& station, frmMain& window) {
+    const std::string index = QFile::encodeName(station.OpenIndexPath).toStdString();
+    const int fd = ::open(index.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    QStringList images, enhanced;
+    for (const int32_t n : {station.CurrentRecordNumber + 1, station.CurrentRecordNumber - 1}) {
+        if (n < 1 || n > station.RecordCount)
+            continue;
+        uint8_t buf[IndexRecord::Size];
+        if (::pread(fd, buf, sizeof buf, off_t(n - 1) * IndexRecord::Size) != ssize_t(sizeof buf))
+            continue;
+        const IndexRecord r = IndexRecord::Decode(buf);
+        const std::string native = station.Native(r.ImagePathTrimmed());
+        const OnDisk image = Find(native);
+        if (image.exists && QFile::decodeName(QByteArray::fromStdString(native)).section('/', -1) == image.reported)
+            images << Quoted(image.actual);
+        if (station.FixedImageMode != 0 && IndexRecord::IsTrue(r.Enhanced))
+            enhanced << Quoted(Openable(station.Native(r.EnhancedPathTrimmed())));
+    }
+    ::close(fd);
+    window.ImageView1[0]->Prefetch(images);
+    if (station.FixedImageMode != 0)
+        window.ImageView1[1]->Prefetch(enhanced);
 }
 
 void LoadDefaultPicture(Station& station, ImageView* view) {
@@ -222,6 +254,7 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
             view1->SetFitMode(view0->FitMode());
             view1->SetZoom(view0->Zoom());
             view1->Refresh();
+            PrefetchNeighbours(station, window);
         } else {
             window.mcPrintImage->setEnabled(false);
             LoadDefaultPicture(station, view0);

@@ -1,0 +1,217 @@
+// Page flip at Best Fit on A4 pages at 300 dpi (2480 x 3508, G4): LoadRecord
+// and ShowCurrentRecord until view 0 has painted the new page offscreen,
+// compared in one run with a bare Leptonica decode of the same files.
+// PageFlip steps between neighbouring records, whose pages the display
+// decodes ahead on a worker thread while the operator looks at the page;
+// PageJump steps between records two apart, so every flip decodes on the
+// spot; PageFlipBackToBack steps between neighbours without a pause, so the
+// decode ahead has only the paint to hide behind. Before the benchmarks the
+// peak memory of the process is printed with both views showing such a page.
+#include "../common/RatioReporter.h"
+#include "Clock.h"
+#include "Events.h"
+#include "ImageView.h"
+#include "IndexRecord.h"
+#include "PageMaker.h"
+#include "ScriptedPrompts.h"
+#include "Station.h"
+#include "frmMain.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QThread>
+#include <allheaders.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+struct Batch {
+    QTemporaryDir dir;
+    QString index = dir.filePath("flip.idx");
+    QStringList pages;
+    Batch() {
+        // Records 1 to 4 name four files with two different pages, so that
+        // every step loads another file.
+        QStringList drawn;
+        for (int i = 1; i <= 2; ++i) {
+            PageMaker::PageSpec spec; // A4 at 300 dpi
+            spec.seed = uint32_t(i);
+            spec.title = QString("Page %1").arg(i);
+            spec.specks = 50;
+            const QString path = dir.filePath(QString("P%1.TIF").arg(i));
+            PageMaker::WritePage(PageMaker::DrawPage(spec), QFile::encodeName(path).toStdString(),
+                                 PageMaker::Format::TiffG4);
+            drawn << path;
+        }
+        pages = drawn;
+        QFile::copy(drawn[1], dir.filePath("P3.TIF"));
+        QFile::copy(drawn[0], dir.filePath("P4.TIF"));
+        pages << dir.filePath("P3.TIF") << dir.filePath("P4.TIF");
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i) {
+            IndexRecord r;
+            r.SetImagePath(QFile::encodeName(pages[i]));
+            // Record 2 has page 1 as its enhanced image, for the memory figure.
+            if (i == 1) {
+                r.Enhanced = -1;
+                r.SetEnhancedPath(QFile::encodeName(pages[0]));
+            } else {
+                r.EnhancedPath = IndexRecord::Zeros();
+            }
+            uint8_t buf[IndexRecord::Size];
+            r.Encode(buf);
+            bytes.append(reinterpret_cast<const char*>(buf), IndexRecord::Size);
+        }
+        QFile f(index);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+};
+
+Batch& TheBatch() {
+    static Batch b;
+    return b;
+}
+
+// Counts paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Station_ {
+    ScriptedPrompts prompts;
+    QtEvents events;
+    FakeClock clock;
+    Station station{prompts, events, clock, TheBatch().dir.path(), TheBatch().dir.filePath("registry.reg").toStdString()};
+    frmMain window{station};
+    PaintCounter counter;
+
+    explicit Station_(int16_t fixedImageMode) {
+        window.ForceClose = true;
+        station.FixedImageMode = fixedImageMode;
+        {
+            QSignalBlocker block(window.Combo1);
+            window.Combo1->setCurrentText("Best Fit");
+        }
+        station.OpenIndexPath = TheBatch().index;
+        station.RecordCount = Station::CountRecords(station.OpenIndexPath);
+        window.show();
+        window.ImageView1[0]->viewport()->installEventFilter(&counter);
+        station.LoadRecord(1);
+        window.ShowCurrentRecord();
+        QApplication::processEvents();
+    }
+    // Flips to record n and returns when view 0 has painted.
+    bool Flip(int n) {
+        const int before = counter.paints;
+        station.LoadRecord(n);
+        window.ShowCurrentRecord();
+        for (int i = 0; i < 100 && counter.paints == before; ++i)
+            QApplication::processEvents();
+        return counter.paints > before;
+    }
+};
+
+// Flips between records a and b; with `look`, the operator looks at each
+// page for 30 ms (not timed) before the next flip, as the decodes ahead assume.
+void Flips(benchmark::State& state, int a, int b, bool look) {
+    Station_ s(0);
+    s.Flip(a);
+    int n = a;
+    for (auto _ : state) {
+        n = n == a ? b : a;
+        if (!s.Flip(n)) {
+            state.SkipWithError("view 0 did not paint");
+            break;
+        }
+        if (look) {
+            state.PauseTiming();
+            QThread::msleep(30);
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    if (s.window.ImageView1[0]->Decodes() < int(state.iterations()))
+        state.SkipWithError("a flip did not decode");
+}
+
+void PageFlip(benchmark::State& state) {
+    Flips(state, 1, 2, true);
+}
+
+void PageJump(benchmark::State& state) {
+    Flips(state, 1, 3, true);
+}
+
+void PageFlipBackToBack(benchmark::State& state) {
+    Flips(state, 1, 2, false);
+}
+
+void BareDecode(benchmark::State& state) {
+    const std::string files[2] = {QFile::encodeName(TheBatch().pages[0]).toStdString(),
+                                  QFile::encodeName(TheBatch().pages[2]).toStdString()};
+    int n = 0;
+    for (auto _ : state) {
+        PIX* pix = pixRead(files[n].c_str());
+        benchmark::DoNotOptimize(pix);
+        pixDestroy(&pix);
+        n = 1 - n;
+    }
+}
+
+long StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::strlen(key)));
+    return -1;
+}
+
+void ReportMemory() {
+    // Start the peak over from here: the page drawing of the batch is not the station's.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
+    Station_ s(1); // side by side: record 2 shows its page and, in view 1, its enhanced page
+    s.Flip(2);
+    const bool both = s.window.ImageView1[0]->HasImage() && s.window.ImageView1[1]->HasImage() &&
+                      s.window.ImageView1[1]->isVisible();
+    std::printf("memory with both views showing a 2480 x 3508 G4 page%s: peak %.1f MB, resident %.1f MB "
+                "(resident %.1f MB before the window was made)\n",
+                both ? "" : " (VIEW 1 EMPTY)", StatusKb("VmHWM:") / 1024.0, StatusKb("VmRSS:") / 1024.0,
+                before / 1024.0);
+}
+
+} // namespace
+
+BENCHMARK(PageFlip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PageJump)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PageFlipBackToBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TheBatch();
+    benchmark::Initialize(&argc, argv);
+    ReportMemory(); // first, before the benchmarks leave their heap behind
+    RatioReporter reporter({std::make_pair(std::string("PageFlip"), std::string("BareDecode")),
+                            std::make_pair(std::string("PageJump"), std::string("BareDecode")),
+                            std::make_pair(std::string("PageFlipBackToBack"), std::string("BareDecode"))});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
