@@ -1,7 +1,7 @@
 // Next under a view filter that no record of a 100,000-record index matches:
 // a full linear search, each step writing the held record back and reading
-// the next, with the wait dialog up and a yield to window events after every
-// record, as a key-driven search runs. Compared in one run with a bare loop
+// the next, with the wait dialog up and yielding to window events as a
+// key-driven search in the program does. Compared in one run with a bare loop
 // of 2060-byte positioned writes and reads that also opens and closes the
 // file for each record. One iteration of either is 100,000 records.
 #include "../common/RatioReporter.h"

@@ -8,6 +8,8 @@
 #include "frmWaitDialog.h"
 #include "modDebugLog.h"
 
+#include <QElapsedTimer>
+
 namespace Navigation {
 
 namespace {
@@ -59,16 +61,25 @@ void ReportError(Station& station, const SystemError& e) {
 
 // Walks on while the record does not match the view. Stops early when the
 // operator cancels, or when the index was closed or replaced during a yield.
+// Like the batch jobs it yields (and shows its progress) at most every
+// YieldIntervalMs: Cancel still answers at once, and a long search is not
+// dominated by polling for window events after each record.
 void Search(Station& station, int direction, const QString& index, bool showProgress) {
+    QElapsedTimer sinceYield;
+    sinceYield.start();
     while (!RecordMatchesView(station) && CanMove(station, direction) && !Canceled(station) &&
            station.OpenIndexPath == index) {
-        if (showProgress)
+        const bool yield = station.YieldIntervalMs <= 0 || sinceYield.elapsed() >= station.YieldIntervalMs;
+        if (yield && showProgress)
             if (frmWaitDialog* dialog = ExistingWaitDialog(station))
                 dialog->setWindowTitle("Please Wait... [" + FormatNumber(station.CurrentRecordNumber, "#,###,###") +
                                        "]");
         station.CurrentRecordNumber += direction;
         station.LoadRecord(0);
-        station.events.YieldEvents();
+        if (yield) {
+            station.events.YieldEvents();
+            sinceYield.restart();
+        }
     }
 }
 

@@ -42,6 +42,7 @@ struct Actions_ : ::testing::Test {
             QFile::copy(QString(VANTREL_DATA_DIR) + "/" + f, programFolder + "/" + f);
         station = std::make_unique<Station>(prompts, events, clock, programFolder,
                                             dir.filePath("registry.reg").toStdString());
+        station->YieldIntervalMs = 0; // a yield after every record
         window = std::make_unique<frmMain>(*station);
         window->show();
     }

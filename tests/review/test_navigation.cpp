@@ -43,6 +43,7 @@ struct Navigation_ : ::testing::Test {
     QString index = dir.filePath("job.idx");
 
     void SetUp() override {
+        station.YieldIntervalMs = 0; // a yield after every record, so Cancel can come at an exact step
         station.Timer1 = &timer;
         wait = std::make_unique<frmWaitDialog>(QString());
         station.WaitDialog = wait.get();
