@@ -148,14 +148,14 @@ TEST(EndToEnd, KeysTurnMarkAndDeleteTheRecordAndTheSettingsRememberTheIndex) {
     const QString index = dir.filePath("e2e.idx");
     std::vector<IndexRecord> records;
     for (int n = 1; n <= 4; ++n) {
-        PageMaker::PageSpec spec;
-        spec.width = 850;
-        spec.height = 1100;
-        spec.textLines = 12;
-        spec.seed = uint32_t(n);
-        spec.title = QString("Page %1").arg(n);
+        PageMaker::PageSpec page;
+        page.width = 850;
+        page.height = 1100;
+        page.textLines = 12;
+        page.seed = uint32_t(n);
+        page.title = QString("Page %1").arg(n);
         const QString image = dir.filePath(QString("P%1.TIF").arg(n, 4, 10, QChar('0')));
-        PageMaker::WritePage(PageMaker::DrawPage(spec), fixtures::Native(image), PageMaker::Format::TiffG4, 100);
+        PageMaker::WritePage(PageMaker::DrawPage(page), fixtures::Native(image), PageMaker::Format::TiffG4, 100);
         IndexRecord r = fixtures::Record(QFile::encodeName(image));
         r.FileSize = int32_t(QFileInfo(image).size());
         records.push_back(r);

@@ -54,12 +54,12 @@ struct Actions_ : ::testing::Test {
         std::vector<IndexRecord> records;
         for (int n = 1; n <= 4; ++n) {
             if (!QFile::exists(Image(n))) {
-                PageMaker::PageSpec spec;
-                spec.width = 320;
-                spec.height = 440;
-                spec.textLines = 6;
-                spec.seed = uint32_t(n);
-                PageMaker::WritePage(PageMaker::DrawPage(spec), fixtures::Native(Image(n)),
+                PageMaker::PageSpec page;
+                page.width = 320;
+                page.height = 440;
+                page.textLines = 6;
+                page.seed = uint32_t(n);
+                PageMaker::WritePage(PageMaker::DrawPage(page), fixtures::Native(Image(n)),
                                      PageMaker::Format::TiffG4, 40);
             }
             IndexRecord r = Record(QFile::encodeName(Image(n)), n == 1 ? rotation : 0, n == 1 ? deleted : 0,
