@@ -89,6 +89,8 @@ BatchJob::~BatchJob() {
 }
 
 frmStatusDialog& BatchJob::Dialog() {
+    if (!m_dialog) // unloaded under the job (the main window went): a fresh one
+        m_dialog = &StatusDialog(m_station);
     return *m_dialog;
 }
 
