@@ -3,6 +3,7 @@
 // old one) against `cp` of the same file, and against `cp` followed by a sync
 // of the copy, in one run. Peak memory is reported against the index size.
 #include "../common/RatioReporter.h"
+#include "BatchJob.h"
 #include "Clock.h"
 #include "Events.h"
 #include "IndexRecord.h"
@@ -10,7 +11,6 @@
 #include "ScriptedPrompts.h"
 #include "SortCommands.h"
 #include "Station.h"
-#include "BatchJob.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,7 +74,8 @@ void SortCommand(benchmark::State& state, IndexSort::Key key) {
     ScriptedPrompts prompts;
     ScriptedEvents events;
     FakeClock clock;
-    Station station(prompts, events, clock, TheBatch().dir.path(), TheBatch().dir.filePath("registry.reg").toStdString());
+    Station station(prompts, events, clock, TheBatch().dir.path(),
+                    TheBatch().dir.filePath("registry.reg").toStdString());
     for (auto _ : state) {
         state.PauseTiming();
         TheBatch().Restore();

@@ -8,8 +8,8 @@
 #include "frmStatusDialog.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 QWidget* MainWindow(Station& station) {
@@ -44,7 +44,8 @@ frmStatusDialog& StatusDialog(Station& station) {
     if (QWidget* window = MainWindow(station)) {
         dialog->MainWindow = window;
         // Shown without an owner, but it goes when the main window goes.
-        QObject::connect(window, &QObject::destroyed, [dialog = QPointer<frmStatusDialog>(dialog)] { delete dialog; });
+        QObject::connect(window, &QObject::destroyed,
+                         [dialog = QPointer<frmStatusDialog>(dialog)] { delete dialog; });
     }
     return *dialog;
 }

@@ -23,9 +23,12 @@ int16_t Turned(int16_t degrees, int turn) {
 
 QString Title(int turn) {
     switch (turn) {
-    case Left: return QString::fromUtf8("Batch Rotate - Left 90°");
-    case Flip: return QString::fromUtf8("Batch Rotate - Rotate 180°");
-    default: return QString::fromUtf8("Batch Rotate - Right 90°");
+    case Left:
+        return QString::fromUtf8("Batch Rotate - Left 90°");
+    case Flip:
+        return QString::fromUtf8("Batch Rotate - Rotate 180°");
+    default:
+        return QString::fromUtf8("Batch Rotate - Right 90°");
     }
 }
 
@@ -43,7 +46,8 @@ void Run(Station& station, int turn) {
         return;
     frmBatchSettings& range = BatchSettings(station);
     double start = 0, end = 0;
-    if (!WholeNumber(range.txtStartingIndex->text(), &start) || !WholeNumber(range.txtEndingIndex->text(), &end)) {
+    if (!WholeNumber(range.txtStartingIndex->text(), &start) ||
+        !WholeNumber(range.txtEndingIndex->text(), &end)) {
         station.prompts.MessageBox("The starting index and the ending index must be whole numbers.  "
                                    "No record has been changed.",
                                    "Batch Processing - Error", Prompts::OkOnly);

@@ -38,8 +38,8 @@ TimesText DoTimes(TimingState& s, double now, double max, double value) {
     TimesText out;
     out.TimeTook = s.AverageSeconds != 0 ? "Last image took " + FormatNumber(took, "0 seconds")
                                          : QString("Last image took <") + "1 seconds";
-    out.EstTime = "Estimated time to complete is " + FormatNumber(hours, "00:") + FormatNumber(minutes, "00:") +
-                  FormatNumber(seconds, "00");
+    out.EstTime = "Estimated time to complete is " + FormatNumber(hours, "00:") +
+                  FormatNumber(minutes, "00:") + FormatNumber(seconds, "00");
     s.LastTick = int32_t(RoundHalfEven(now));
     if (s.LastTick == 0)
         s.LastTick = 86400; // midnight itself must not read as "no update yet"

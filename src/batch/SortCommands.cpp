@@ -36,8 +36,8 @@ public:
     bool RecordLoaded(int32_t k, const uint8_t* record) override {
         if (Due(k)) {
             m_dialog.lblDoing->setText("Loading index file for sorting.");
-            m_dialog.lblFile->setText(QFile::decodeName(
-                IndexRecord::Trimmed(IndexRecord::Decode(record).ImagePath)));
+            m_dialog.lblFile->setText(
+                QFile::decodeName(IndexRecord::Trimmed(IndexRecord::Decode(record).ImagePath)));
             m_dialog.lblEstTime->clear();
             m_dialog.lblTimeTook->setText(RecordOf(k, m_n));
             m_dialog.ProgressBar1->SetValue(k);
@@ -105,12 +105,13 @@ private:
 
 void SortIndex(Station& station, IndexSort::Key key) {
     if (station.OpenIndexPath.isEmpty()) {
-        station.prompts.MessageBox("No index loaded. Please choose Load from the File menu to open one.", "Vantrel",
-                                   Prompts::OkOnly);
+        station.prompts.MessageBox("No index loaded. Please choose Load from the File menu to open one.",
+                                   "Vantrel", Prompts::OkOnly);
         return;
     }
-    BatchJob job(station, key == IndexSort::Key::Name ? "Sorting index file by file name."
-                                                      : "Sorting index file by file size.",
+    BatchJob job(station,
+                 key == IndexSort::Key::Name ? "Sorting index file by file name."
+                                             : "Sorting index file by file size.",
                  0, 0);
     job.Dialog().lblFile->setText(station.OpenIndexPath);
     SortProgress progress(job, key, station.YieldIntervalMs <= 0);

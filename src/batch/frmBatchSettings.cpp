@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class W>
-W* Named(W* widget, const char* name) {
+template <class W> W* Named(W* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
 }
@@ -42,7 +41,8 @@ frmBatchSettings::frmBatchSettings(Prompts& prompts, int recordCount, QWidget* p
     cmbFileSizeOption = Named(new QComboBox(Frame1), "cmbFileSizeOption");
     txtFileSize = Named(new QLineEdit("0", Frame1), "txtFileSize");
     Label4 = Named(new QLabel("kbytes.", Frame1), "Label4");
-    chkSkipExistingFix = Named(new QCheckBox("Skip images with existing enhancements.", Frame1), "chkSkipExistingFix");
+    chkSkipExistingFix =
+        Named(new QCheckBox("Skip images with existing enhancements.", Frame1), "chkSkipExistingFix");
 
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
@@ -96,8 +96,10 @@ frmBatchSettings::frmBatchSettings(Prompts& prompts, int recordCount, QWidget* p
     UpDown1->SetValue(1);
     UpDown2->SetValue(1);
 
-    connect(UpDown1, &UpDown::Change, this, [this] { txtStartingIndex->setText(QString::number(UpDown1->Value())); });
-    connect(UpDown2, &UpDown::Change, this, [this] { txtEndingIndex->setText(QString::number(UpDown2->Value())); });
+    connect(UpDown1, &UpDown::Change, this,
+            [this] { txtStartingIndex->setText(QString::number(UpDown1->Value())); });
+    connect(UpDown2, &UpDown::Change, this,
+            [this] { txtEndingIndex->setText(QString::number(UpDown2->Value())); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool checked) {
         SpecialProcessing = checked;
         Frame1->setEnabled(checked);
@@ -114,8 +116,9 @@ void frmBatchSettings::SetRecordCount(int recordCount) {
 
 void frmBatchSettings::OnOK() {
     if (Val(txtStartingIndex->text()) > Val(txtEndingIndex->text())) {
-        m_prompts.MessageBox("The ending index must be larger then the starting index.  Please change one of them.",
-                             "Batch Processing - Error", Prompts::OkOnly);
+        m_prompts.MessageBox(
+            "The ending index must be larger then the starting index.  Please change one of them.",
+            "Batch Processing - Error", Prompts::OkOnly);
         return;
     }
     UserCanceled = false;

@@ -24,8 +24,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 } // namespace
 
 frmStatusDialog::frmStatusDialog(Station& station)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_station(station) {
     setObjectName("frmStatusDialog");
     setWindowTitle("Please Wait....");

@@ -14,7 +14,8 @@ void frmMain::WireBatch() {
                      {mcBatchRotate_Flip, BatchRotate::Flip},
                      {mcBatchRotate_Right, BatchRotate::Right}};
     for (const auto& r : rotations)
-        connect(r.action, &QAction::triggered, this, [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
+        connect(r.action, &QAction::triggered, this,
+                [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
     connect(mcSort_Filename, &QAction::triggered, this,
             [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
     connect(mcSort_Filesize, &QAction::triggered, this,

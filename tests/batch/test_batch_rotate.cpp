@@ -52,7 +52,8 @@ TEST_F(BatchRotateJob, EachCommandTurnsEveryRecordByItsRow) {
         events.OnYield = [&](long n) {
             frmStatusDialog& d = Progress(*station);
             if (n == 1)
-                seen << d.lblDoing->text() << d.lblFile->text() << d.lblTimeTook->text() << d.lblEstTime->text()
+                seen << d.lblDoing->text() << d.lblFile->text() << d.lblTimeTook->text()
+                     << d.lblEstTime->text()
                      << QString("%1..%2 at %3")
                             .arg(d.ProgressBar1->Min())
                             .arg(d.ProgressBar1->Max())
@@ -88,10 +89,8 @@ TEST_F(BatchRotateJob, RangesAreClampedToTheIndex) {
         std::vector<int16_t> rotations;
         int32_t currentAfter;
     } table[] = {
-        {"2", "3", {0, 90, 90, 0, 0}, 4},
-        {"-5", "99999999999", {90, 90, 90, 90, 90}, 5},
-        {"3", "3", {0, 0, 90, 0, 0}, 4},
-        {"5", "5", {0, 0, 0, 0, 90}, 5},
+        {"2", "3", {0, 90, 90, 0, 0}, 4}, {"-5", "99999999999", {90, 90, 90, 90, 90}, 5},
+        {"3", "3", {0, 0, 90, 0, 0}, 4},  {"5", "5", {0, 0, 0, 0, 90}, 5},
         {"9", "12", {0, 0, 0, 0, 0}, 1},
     };
     for (const auto& row : table) {
@@ -180,7 +179,8 @@ TEST_F(BatchRotateJob, MenuCommandsLeaveTheMainWindowUsable) {
     const struct {
         QAction* action;
         int16_t first;
-    } rotations[] = {{window.mcBatchRotate_Left, 270}, {window.mcBatchRotate_Flip, 90}, {window.mcBatchRotate_Right, 180}};
+    } rotations[] = {
+        {window.mcBatchRotate_Left, 270}, {window.mcBatchRotate_Flip, 90}, {window.mcBatchRotate_Right, 180}};
     for (const auto& r : rotations) {
         disabledDuringJob = false;
         AcceptRange();

@@ -5,8 +5,8 @@
 #include "frmStatusDialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,18 +49,60 @@ TEST(DoTimes, OneCallFromAKnownState) {
         int32_t average;
         int16_t sampleCount;
     } table[] = {
-        {"380 records at 7 seconds", {36000, samples(7), 3, 7}, 36007, 400, 20, "Last image took 7 seconds",
-         "Estimated time to complete is 00:44:20", 7, 4},
-        {"three digits of hours", {36000, samples(360), 5, 360}, 36360, 1001, 0, "Last image took 360 seconds",
-         "Estimated time to complete is 100:06:00", 360, 6},
-        {"the previous average is part of the sum", {36000, samples(2), 10, 10}, 36002, 5, 4,
-         "Last image took 2 seconds", "Estimated time to complete is 00:00:03", 3, 0},
-        {"halves round to even", {36000, samples(1), 1, 1}, 36002.5, 10, 9, "Last image took 2 seconds",
-         "Estimated time to complete is 00:00:01", 1, 2},
-        {"no average yet", {36000, {}, 4, 0}, 36030, 500, 1, "Last image took <1 seconds",
-         "Estimated time to complete is 00:00:00", 0, 5},
-        {"across midnight", {86399, samples(1), 2, 1}, 0.6, 3, 1, "Last image took 2 seconds",
-         "Estimated time to complete is 00:00:02", 1, 3},
+        {"380 records at 7 seconds",
+         {36000, samples(7), 3, 7},
+         36007,
+         400,
+         20,
+         "Last image took 7 seconds",
+         "Estimated time to complete is 00:44:20",
+         7,
+         4},
+        {"three digits of hours",
+         {36000, samples(360), 5, 360},
+         36360,
+         1001,
+         0,
+         "Last image took 360 seconds",
+         "Estimated time to complete is 100:06:00",
+         360,
+         6},
+        {"the previous average is part of the sum",
+         {36000, samples(2), 10, 10},
+         36002,
+         5,
+         4,
+         "Last image took 2 seconds",
+         "Estimated time to complete is 00:00:03",
+         3,
+         0},
+        {"halves round to even",
+         {36000, samples(1), 1, 1},
+         36002.5,
+         10,
+         9,
+         "Last image took 2 seconds",
+         "Estimated time to complete is 00:00:01",
+         1,
+         2},
+        {"no average yet",
+         {36000, {}, 4, 0},
+         36030,
+         500,
+         1,
+         "Last image took <1 seconds",
+         "Estimated time to complete is 00:00:00",
+         0,
+         5},
+        {"across midnight",
+         {86399, samples(1), 2, 1},
+         0.6,
+         3,
+         1,
+         "Last image took 2 seconds",
+         "Estimated time to complete is 00:00:02",
+         1,
+         3},
     };
     for (const auto& row : table) {
         TimingState state = row.before;
@@ -117,7 +159,7 @@ TEST_F(RangeDialog, OkRefusesAStartAboveTheEnd) {
         const char* start;
         const char* end;
         bool accepted;
-    } table[] = {{"5", "3", false}, {"1", "EOF", false}, {"3", "3", true}, {"", "", true},
+    } table[] = {{"5", "3", false}, {"1", "EOF", false},   {"3", "3", true},     {"", "", true},
                  {"-5", "2", true}, {"2x", "10abc", true}, {"3.7", "3.5", false}};
     for (const auto& row : table) {
         prompts.Clear();

@@ -165,14 +165,16 @@ TEST_F(SortCommand, ShowsEachPhase) {
     const struct {
         Key key;
         const char* sorting;
-    } table[] = {{Key::Name, "Sorting index file by filename."}, {Key::Size, "Sorting index file by file size."}};
+    } table[] = {{Key::Name, "Sorting index file by filename."},
+                 {Key::Size, "Sorting index file by file size."}};
     for (const auto& row : table) {
         Open({Sized("/s/E", 5), Sized("/s/D", 4), Sized("/s/C", 3), Sized("/s/B", 2), Sized("/s/A", 1)});
         QStringList seen;
         events.OnYield = [&](long) {
             frmStatusDialog& d = Progress(*station);
             seen << QString("%1|%2|%3|%4|%5..%6 at %7")
-                        .arg(d.lblDoing->text(), d.lblFile->text(), d.lblTimeTook->text(), d.lblEstTime->text())
+                        .arg(d.lblDoing->text(), d.lblFile->text(), d.lblTimeTook->text(),
+                             d.lblEstTime->text())
                         .arg(d.ProgressBar1->Min())
                         .arg(d.ProgressBar1->Max())
                         .arg(d.ProgressBar1->Value());
@@ -266,7 +268,8 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
         // What the file holds afterwards, from what it held before; none: no file.
         std::function<QByteArray(const QByteArray&)> expected;
     } table[] = {
-        {"disk full half-way through the new file", "Disk full",
+        {"disk full half-way through the new file",
+         "Disk full",
          [](SortCommand& t) {
              std::signal(SIGXFSZ, SIG_IGN);
              struct rlimit limit;
@@ -282,10 +285,15 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
              setrlimit(RLIMIT_FSIZE, &limit);
          },
          [](const QByteArray& before) { return before; }},
-        {"read-only index", "Permission denied", [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::ReadGroup); },
-         {}, [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::WriteOwner); },
+        {"read-only index",
+         "Permission denied",
+         [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::ReadGroup); },
+         {},
+         [](SortCommand& t) { QFile(t.index).setPermissions(QFile::ReadOwner | QFile::WriteOwner); },
          [](const QByteArray& before) { return before; }},
-        {"changed by another program meanwhile", "was changed by another program", {},
+        {"changed by another program meanwhile",
+         "was changed by another program",
+         {},
          [&appended](SortCommand& t, long) {
              if (Progress(*t.station).lblDoing->text().startsWith("Sorting") && !appended) {
                  appended = true;
@@ -294,19 +302,26 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
                  f.write("more");
              }
          },
-         {}, [](const QByteArray& before) { return before + "more"; }},
-        {"shortened while it was read", "became shorter", {},
+         {},
+         [](const QByteArray& before) { return before + "more"; }},
+        {"shortened while it was read",
+         "became shorter",
+         {},
          [](SortCommand& t, long n) {
              if (n == 2)
                  QFile(t.index).resize(100 * IndexRecord::Size);
          },
-         {}, [](const QByteArray& before) { return before.left(100 * IndexRecord::Size); }},
-        {"removed while it was read", "File not found", {},
+         {},
+         [](const QByteArray& before) { return before.left(100 * IndexRecord::Size); }},
+        {"removed while it was read",
+         "File not found",
+         {},
          [](SortCommand& t, long n) {
              if (n == 2)
                  QFile::remove(t.index);
          },
-         {}, {}},
+         {},
+         {}},
     };
     for (const auto& row : table) {
         std::vector<IndexRecord> records;

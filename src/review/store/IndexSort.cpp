@@ -77,7 +77,8 @@ std::vector<uint32_t> SortBySize(const LoadedIndex& index, Progress* progress) {
         const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         items[size_t(k)] = {int32_t(u), uint32_t(k)};
     }
-    ShellSort(items, [](const SizeItem& x, const SizeItem& y) { return x.size > y.size; }, progress);
+    ShellSort(
+        items, [](const SizeItem& x, const SizeItem& y) { return x.size > y.size; }, progress);
     return Positions(items);
 }
 
@@ -199,8 +200,8 @@ LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
     const size_t mapped = size_t(std::max<int64_t>(length, 1));
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
-        throw SystemError(ErrorNumber::PathFileAccess, "Out of memory (" + std::to_string(length) +
-                                                           " bytes for the index " + path + ")",
+        throw SystemError(ErrorNumber::PathFileAccess,
+                          "Out of memory (" + std::to_string(length) + " bytes for the index " + path + ")",
                           "LoadIndexForSort");
     ::madvise(memory, mapped, MADV_HUGEPAGE);
     ::madvise(memory, mapped, MADV_POPULATE_WRITE); // one pass instead of a fault per page; optional
@@ -213,7 +214,8 @@ LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
     int64_t have = 0;
     int32_t reported = 0;
     while (have < length) {
-        const ssize_t got = ::pread(file.fd, index.bytes.get() + have, size_t(std::min(Block, length - have)), have);
+        const ssize_t got =
+            ::pread(file.fd, index.bytes.get() + have, size_t(std::min(Block, length - have)), have);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

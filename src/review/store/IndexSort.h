@@ -49,8 +49,8 @@ struct Unmap {
 struct LoadedIndex {
     std::string path;
     std::unique_ptr<uint8_t, Unmap> bytes;
-    int64_t length = 0;   // bytes held: Count records plus the trailing bytes
-    int32_t Count = 0;    // whole records
+    int64_t length = 0;    // bytes held: Count records plus the trailing bytes
+    int32_t Count = 0;     // whole records
     bool Complete = false; // false when the load was stopped early
     // Identity of the file when it was read, to notice another writer before replacing it.
     uint64_t device = 0, inode = 0;
@@ -74,6 +74,7 @@ std::vector<uint32_t> SortOrder(const LoadedIndex& index, Key key, Progress* pro
 // and on disk. On any failure the new file is removed, the index is left as
 // it was and SystemError is thrown. A read-only index, or one that another
 // program changed since it was loaded, is not replaced.
-void SaveSortedIndex(const LoadedIndex& index, const std::vector<uint32_t>& order, Progress* progress = nullptr);
+void SaveSortedIndex(const LoadedIndex& index, const std::vector<uint32_t>& order,
+                     Progress* progress = nullptr);
 
 } // namespace IndexSort
