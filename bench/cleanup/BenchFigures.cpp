@@ -87,31 +87,47 @@ long EdgeDark(PIX* ink) {
     return CountOn(edge.get());
 }
 
-void BorderCase(const char* name, PixPtr pix) {
+// Dark pixels outside the middle of the page, `inset` of each side in from the edge.
+long DarkOutside(PIX* ink, double inset) {
+    const int w = pixGetWidth(ink), h = pixGetHeight(ink);
+    const int x = int(w * inset), y = int(h * inset);
+    BOX* box = boxCreate(x, y, w - 2 * x, h - 2 * y);
+    PixPtr outside = Copy(ink);
+    pixClearInRect(outside.get(), box);
+    boxDestroy(&box);
+    return CountOn(outside.get());
+}
+
+// `inset`: for generated pages, the part of each side outside the text, where
+// nothing may be left; 0 for a real page, where the dark joined to the edge is counted.
+void BorderCase(const char* name, PixPtr pix, double inset) {
     cleanup::PageKind kind;
     cleanup::Page page{cleanup::ToWorkingDepth(pix.get(), &kind), cleanup::EffectiveDpi(pix.get())};
+    auto measure = [inset](PIX* p) {
+        PixPtr ink = cleanup::Take(pixConvertTo1(p, 128), "measure the border");
+        return inset > 0 ? DarkOutside(ink.get(), inset) : EdgeDark(ink.get());
+    };
     int l0, r0, l1, r1, l2, r2;
     CountText(page.pix.get(), page.dpi, &l0, &r0);
-    PixPtr ink0 = cleanup::Take(pixConvertTo1(page.pix.get(), 128), "measure the border");
-    const long edge0 = EdgeDark(ink0.get());
+    const long border0 = measure(page.pix.get());
     CleanupSettings s; // the defaults: deskew, border removal and despeckle
     Stopwatch sw;
     cleanup::ProcessPage(page, s);
     const double ms = 1000 * sw.Elapsed().cpu;
     CountText(page.pix.get(), page.dpi, &l1, &r1);
-    PixPtr ink1 = cleanup::Take(pixConvertTo1(page.pix.get(), 128), "measure the border");
-    const long edge1 = EdgeDark(ink1.get());
+    const long border1 = measure(page.pix.get());
     s = CleanupSettings();
     s.deskewOn = s.borderOn = s.despeckleOn = false;
     s.cropOn = true;
     const int w1 = pixGetWidth(page.pix.get()), h1 = pixGetHeight(page.pix.get());
     cleanup::AutoCrop(page, s);
     CountText(page.pix.get(), page.dpi, &l2, &r2);
+    const char* what = inset > 0 ? "dark pixels outside the text area" : "dark pixels joined to the edge";
     std::printf("%s (%d dpi, %d x %d)\n", name, page.dpi, w1, h1);
-    Figure("dark pixels joined to the edge, before", double(edge0));
-    Figure("dark pixels joined to the edge, after", double(edge1));
+    std::printf("  %-44s %8ld / %ld\n", (std::string(what) + ": before / after").c_str(), border0, border1);
     std::printf("  %-44s %5d / %d\n", "text shapes in the left half: before / after", l0, l1);
     std::printf("  %-44s %5d / %d\n", "text shapes in the right half: before / after", r0, r1);
+    std::printf("  %-44s %5d / %d\n", "text shapes in all: before / after", l0 + r0, l1 + r1);
     std::printf("  %-44s %5d / %d\n", "text shapes in all: before crop / after", l1 + r1, l2 + r2);
     std::printf("  %-44s %5d x %d\n", "size after crop", pixGetWidth(page.pix.get()),
                 pixGetHeight(page.pix.get()));
@@ -143,12 +159,14 @@ void BorderFigures(const QString& pagesDir) {
     std::printf("\n== Black border removal and crop\n");
     const QString spread = pagesDir + "/black_border_problem.jpg";
     if (!pagesDir.isEmpty() && QFileInfo::exists(spread))
-        BorderCase("black_border_problem.jpg", ReadPix(spread));
+        BorderCase("black_border_problem.jpg", ReadPix(spread), 0);
     else
         std::printf("skipped black_border_problem.jpg: not found\n");
-    BorderCase("generated page with border", GeneratedPage(7, 0, true, true));
-    BorderCase("generated page with border, skewed 1.5 deg", GeneratedPage(8, 1.5, true, true));
-    BorderCase("generated grey page with border", GeneratedPage(9, 0, true, false));
+    // PageMaker's text keeps 8 % of the page clear at every side.
+    BorderCase("generated page with border", GeneratedPage(7, 0, true, true), 0.07);
+    BorderCase("generated page with border, text skewed 1.5 deg", GeneratedPage(8, 1.5, true, true), 0.07);
+    BorderCase("generated page with border, text skewed -3 deg", GeneratedPage(10, -3, true, true), 0.07);
+    BorderCase("generated grey page with border", GeneratedPage(9, 0, true, false), 0.07);
 }
 
 } // namespace bench

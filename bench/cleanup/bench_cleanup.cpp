@@ -189,11 +189,18 @@ int main(int argc, char** argv) {
     std::printf("pages: %s\nunpaper: %s\n",
                 pages.isEmpty() ? "absent (real-page figures skipped)" : qPrintable(pages),
                 unpaper ? "found" : "absent (peer figures skipped)");
+    // Sections may be named on the command line (deskew, throughput, despeckle, border); all by default.
+    QStringList only = app.arguments().mid(1);
+    auto wanted = [&only](const char* name) { return only.isEmpty() || only.contains(name); };
     Stopwatch total;
-    DeskewAccuracy(pages, work.path(), unpaper);
-    Throughput(pages, work.path(), unpaper);
-    DespeckleFigures(pages);
-    BorderFigures(pages);
+    if (wanted("deskew"))
+        DeskewAccuracy(pages, work.path(), unpaper);
+    if (wanted("throughput"))
+        Throughput(pages, work.path(), unpaper);
+    if (wanted("despeckle"))
+        DespeckleFigures(pages);
+    if (wanted("border"))
+        BorderFigures(pages);
     std::printf("\ntotal run time: %.1f s\n", total.Elapsed().wall);
     return 0;
 }

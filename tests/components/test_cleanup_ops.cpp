@@ -105,6 +105,21 @@ TEST(CleanupBorder, RemovesTheBorderAndKeepsTheText) {
     }
 }
 
+TEST(CleanupBorder, RemovesTheBorderOfASkewedScanOnceItIsStraightened) {
+    for (double skew : {-2.5, 1.5}) {
+        Page bordered{ToPix(TextPage(150, skew, 25, 5, true), true, 150), 150};
+        Page plain{ToPix(TextPage(150, skew, 25, 5, false), true, 150), 150};
+        cleanup::ProcessPage(bordered, CleanupSettings());
+        cleanup::ProcessPage(plain, CleanupSettings());
+        const int w = pixGetWidth(bordered.pix.get()), h = pixGetHeight(bordered.pix.get());
+        const int x = w * 7 / 100, y = h * 7 / 100;
+        const long all = DarkIn(bordered.pix.get(), 0, 0, w, h);
+        EXPECT_EQ(all, DarkIn(bordered.pix.get(), x, y, w - 2 * x, h - 2 * y))
+            << skew << ": border left over";
+        EXPECT_EQ(all, DarkIn(plain.pix.get(), 0, 0, w, h)) << skew << ": the text as without a border";
+    }
+}
+
 TEST(CleanupBorder, KeepsRulesThatTouchTheEdgeAndDarkPages) {
     QImage drawn = TextPage(150, 0, 10);
     {

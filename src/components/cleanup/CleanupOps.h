@@ -8,8 +8,14 @@
 namespace cleanup {
 
 struct Page {
+    Page() = default;
+    Page(PixPtr pix, int dpi) : pix(std::move(pix)), dpi(dpi) {}
+
     PixPtr pix;
     int dpi = 300; // resolution to size things by: the stored one when it is plausible
+    // After a turn: the pixels brought in from beyond the scanned image (1 bpp),
+    // which border removal treats as lying beyond the page edge. Null otherwise.
+    PixPtr outside;
 };
 
 // The resolution the page's sizes are measured with: the stored x resolution

@@ -59,8 +59,13 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
     if (std::min(w, h) < 64)
         return 0;
     PixPtr dark = InkMask(pix);
+    // What a turn brought in lies beyond the page edge: a border reaches the
+    // edge through it.
+    PixPtr beyond = Take(pixClone(dark.get()), "remove the black border");
+    if (page.outside)
+        beyond = Take(pixOr(nullptr, dark.get(), page.outside.get()), "remove the black border");
     // Work at a quarter of the size: borders are large, and this is fast.
-    PixPtr reduced = Take(pixReduceRankBinaryCascade(dark.get(), 2, 2, 0, 0), "reduce the page");
+    PixPtr reduced = Take(pixReduceRankBinaryCascade(beyond.get(), 2, 2, 0, 0), "reduce the page");
     const int rw = pixGetWidth(reduced.get()), rh = pixGetHeight(reduced.get());
     void** rows = pixGetLinePtrs(reduced.get(), nullptr);
     if (!rows)
@@ -103,11 +108,12 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
     // The exact border: the dark pixels of the region, and the ragged edge
     // connected to them within a few pixels (never text further in).
     const int reach = std::max(3, int(std::lround(0.03 * page.dpi)));
-    PixPtr seed = Take(pixAnd(nullptr, dark.get(), region.get()), "remove the black border");
+    PixPtr seed = Take(pixAnd(nullptr, beyond.get(), region.get()), "remove the black border");
     PixPtr near =
         Take(pixDilateBrick(nullptr, region.get(), 2 * reach + 1, 2 * reach + 1), "remove the black border");
-    PixPtr limit = Take(pixAnd(nullptr, near.get(), dark.get()), "remove the black border");
+    PixPtr limit = Take(pixAnd(nullptr, near.get(), beyond.get()), "remove the black border");
     PixPtr border = Take(pixSeedfillBinary(nullptr, seed.get(), limit.get(), 8), "remove the black border");
+    pixAnd(border.get(), border.get(), dark.get()); // what was brought in is white already
     const long removed = CountOn(border.get());
     EraseMasked(page, border.get());
     return removed;

@@ -54,6 +54,8 @@ int CorrectOrientation(Page& page, const CleanupSettings& s) {
         return 0;
     const int quads = orient - 1;
     PixPtr turned = Take(pixRotateOrth(pix, quads), "turn the page");
+    if (page.outside)
+        page.outside = Take(pixRotateOrth(page.outside.get(), quads), "turn the page");
     if (quads % 2 == 1)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
     page.pix = std::move(turned);
@@ -93,13 +95,41 @@ void RotatePage(Page& page, double degrees) {
     else
         turned = Take(pixRotateAM(pix, radians, L_BRING_IN_WHITE), "straighten the page");
     KeepResolution(turned.get(), pix);
+    // Where the turn brought white in from beyond the image, a little wider to
+    // cover the softened edge of a grey page.
+    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
+    PixPtr image = Take(pixCreate(w, h, 1), "straighten the page");
+    pixSetAll(image.get());
+    PixPtr within = Take(pixRotateShearCenter(image.get(), radians, L_BRING_IN_WHITE), "straighten the page");
+    PixPtr outside = Take(pixInvert(nullptr, within.get()), "straighten the page");
+    outside = Take(pixDilateBrick(nullptr, outside.get(), 3, 3), "straighten the page");
+    if (page.outside) {
+        PixPtr before =
+            Take(pixRotateShearCenter(page.outside.get(), radians, L_BRING_IN_WHITE), "straighten the page");
+        pixOr(outside.get(), outside.get(), before.get());
+    }
+    page.outside = std::move(outside);
     page.pix = std::move(turned);
 }
+
+namespace {
+// Ink less the dark areas that touch the page edge: the straight outer edge of
+// a scanner border would otherwise pull the angle towards zero.
+PixPtr InkAwayFromTheEdge(PIX* pix) {
+    PixPtr ink = InkMask(pix);
+    PixPtr seed = Take(pixCreateTemplate(ink.get()), "measure the skew");
+    Check(pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET), "measure the skew");
+    pixAnd(seed.get(), seed.get(), ink.get());
+    PixPtr edge = Take(pixSeedfillBinary(nullptr, seed.get(), ink.get(), 8), "measure the skew");
+    PixPtr inside = Take(pixSubtract(nullptr, ink.get(), edge.get()), "measure the skew");
+    return inside;
+}
+} // namespace
 
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    PixPtr ink = InkMask(page.pix.get());
+    PixPtr ink = InkAwayFromTheEdge(page.pix.get());
     const double angle = FindSkew(ink.get(), s.deskewMaxAngle, page.dpi);
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
@@ -128,6 +158,7 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     PIX* clipped = pixClipRectangle(pix, box, nullptr);
     boxDestroy(&box);
     page.pix = Take(clipped, "crop the page");
+    page.outside.reset();
     return true;
 }
 
@@ -152,6 +183,7 @@ bool Resize(Page& page, const CleanupSettings& s) {
     PixPtr scaled = ScaleKeepingDepth(pix, factor);
     KeepResolution(scaled.get(), pix);
     page.pix = std::move(scaled);
+    page.outside.reset();
     return true;
 }
 
@@ -164,6 +196,7 @@ bool ChangeResolution(Page& page, const CleanupSettings& s) {
     if (from != target) {
         PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
         page.pix = std::move(scaled);
+        page.outside.reset();
     }
     pixSetResolution(page.pix.get(), target, target);
     page.dpi = target;

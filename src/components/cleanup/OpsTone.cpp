@@ -67,7 +67,8 @@ bool Binarize(Page& page, const CleanupSettings& s) {
         // own paper and ink, so light text on uneven paper comes out whole.
         const int tile = std::max(5, int(std::lround(30.0 * page.dpi / 300.0)));
         if (s.binarizeNormalize && w >= 2 * tile && h >= 2 * tile)
-            grey = Take(pixContrastNorm(nullptr, grey.get(), tile, tile, 30, 2, 2), "even out the background");
+            grey =
+                Take(pixContrastNorm(nullptr, grey.get(), tile, tile, 30, 2, 2), "even out the background");
         // Tiles keep the accumulators small on very large pages.
         const int nx = std::clamp(w / 2000, 1, std::max(1, w / (2 * half + 3)));
         const int ny = std::clamp(h / 2000, 1, std::max(1, h / (2 * half + 3)));
