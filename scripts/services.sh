@@ -62,8 +62,30 @@ start_sane() {
   echo "services: SANE test backend in $dir"
 }
 
+# A CUPS queue "PDF" that prints to PDF files in the user's ~/PDF (cups-pdf).
+start_cups() {
+  if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null; then
+    echo "services: CUPS not installed; the queue printing test will be skipped"
+    return
+  fi
+  if ! lpstat -r >/dev/null 2>&1; then
+    cupsd -f >"$VANTREL_SERVICES_DIR/cupsd.log" 2>&1 &
+    _service_pids+=($!)
+    for _ in $(seq 1 50); do
+      lpstat -r >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+  fi
+  if lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1; then
+    echo "services: CUPS queue PDF"
+  else
+    echo "services: the CUPS queue PDF could not be set up; the queue printing test will be skipped"
+  fi
+}
+
 start_services() {
   start_xvfb
   start_smtp
   start_sane
+  start_cups
 }

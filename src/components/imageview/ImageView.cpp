@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPaintEvent>
+#include <QPrinter>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -55,6 +56,9 @@ bool ImageView::StampOf(const std::string& native, FileStamp* stamp) {
 }
 
 void ImageView::SetFileName(const QString& quotedPath) {
+    // Loading a file puts aside a scan that was not saved.
+    m_scan.reset();
+    m_scanTarget.clear();
     const QString path = Unquoted(quotedPath);
     const std::string native = QFile::encodeName(path).toStdString();
     FileStamp stamp;
@@ -155,6 +159,10 @@ void ImageView::Refresh() {
 }
 
 void ImageView::SaveImage() {
+    if (m_scan) {
+        SaveScan();
+        return;
+    }
     if (m_native.empty())
         throw SystemError(ErrorNumber::PathFileAccess, "No picture is loaded to save.", "ImageView");
     ForgetAhead();
@@ -165,26 +173,15 @@ void ImageView::SaveImage() {
 
 void ImageView::CloseImage() {
     ForgetAhead(); // no decode ahead keeps a file open either
+    m_scan.reset();
+    m_scanTarget.clear();
     DropPage();
     m_fileName.clear();
     Relayout();
     viewport()->update();
 }
 
-void ImageView::SetScannerEnabled(int32_t value) {
-    m_scannerEnabled = 0;
-    (void)value;
-}
 
-int32_t ImageView::ScannerEnabled() const {
-    return m_scannerEnabled;
-}
-
-void ImageView::AcquireImage() {}
-void ImageView::SelectScanner() {}
-void ImageView::EndScannerSelection() {}
-void ImageView::PrintSetup() {}
-void ImageView::PrintImage() {}
 
 void ImageView::DropPage() {
     m_page = {};

@@ -2,6 +2,7 @@
 #include "DisplayPage.h"
 
 #include <QAbstractScrollArea>
+#include <memory>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@
 // closed, so repainting, scrolling and resizing never decode again; what is
 // drawn is made from it on demand and only for the visible part when the
 // whole would be large.
+class Prompts;
+class QPrinter;
+
 class ImageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -61,14 +65,28 @@ public:
     // since. Forgets earlier files not named again. Never throws.
     void Prefetch(const QStringList& quotedPaths);
 
-    // Scanner and printer members; the scanner reads as not usable for now.
+    // Scanner and printer members (ImageViewDevices.cpp). Setting
+    // ScannerEnabled to 1 reads back 1 only when a scanner can be opened.
     void SetScannerEnabled(int32_t value);
     int32_t ScannerEnabled() const;
+    // One scanned page replaces the shown image; SaveImage then writes it
+    // over the file that was loaded, in that file's own format.
     void AcquireImage();
+    // Lets the operator choose the scanner from the devices there are.
     void SelectScanner();
     void EndScannerSelection();
-    void PrintSetup();
+    void SetScannerDevice(const QString& device) { m_scannerDevice = device; }
+    QString ScannerDevice() const { return m_scannerDevice; }
+    // Shows the print dialog; false when the operator cancelled it. The
+    // choice of printer, copies and page stays with the view.
+    bool PrintSetup();
+    // Prints the page as shown (turned), at its own resolution where it fits
+    // the printable area, else scaled down to fit. Returns when the job is
+    // handed over; throws SystemError when it cannot be.
     void PrintImage();
+    QPrinter* Printer() const { return m_printer.get(); }
+    // Dialogs of the scanner and printer members go through these prompts when set.
+    void SetPrompts(Prompts* prompts) { m_prompts = prompts; }
 
     bool HasImage() const { return bool(m_page.pix); }
     // The loaded page's own pixel size (not turned); empty without a page.
@@ -123,6 +141,13 @@ private:
     int32_t m_saveSetting = 0;
     int32_t m_saveFlag = 0;
     int32_t m_scannerEnabled = 0;
+    QString m_scannerDevice;
+    Prompts* m_prompts = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    // A scan shown in place of the file, at full resolution, and the file it replaces.
+    lept::PixPtr m_scan;
+    std::string m_scanTarget;
+    void SaveScan();
 
     double m_scale = 0;   // display pixels per full page pixel
     QSize m_content;      // turned page at m_scale
