@@ -73,7 +73,7 @@ void DeskewAccuracy(const QString& pagesDir, const QString& work, bool unpaper) 
             const double truth = src.ownAngle - a;
             Stopwatch sw;
             const double found =
-                cleanup::FindSkew(turned.get(), SearchRange, cleanup::EffectiveDpi(turned.get()));
+                cleanup::MeasureSkew(turned.get(), SearchRange, cleanup::EffectiveDpi(turned.get()));
             const Times t = sw.Elapsed();
             oursTime.wall += t.wall;
             oursTime.cpu += t.cpu;

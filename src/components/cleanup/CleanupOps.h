@@ -38,6 +38,9 @@ int CorrectOrientation(Page& page, const CleanupSettings& s);
 // The angle in degrees (clockwise) that straightens `ink`, or NaN when no
 // angle is found with confidence within +-maxAngle.
 double FindSkew(PIX* ink, double maxAngle, int dpi);
+// The straightening angle of a page as Deskew measures it: on its ink less the
+// solid dark areas joined to the edge. NaN when none is found.
+double MeasureSkew(PIX* page, double maxAngle, int dpi);
 // Deskew: the angle turned (0 when nothing was done).
 double Deskew(Page& page, const CleanupSettings& s);
 // Turns the page about its centre by `degrees` clockwise, bringing in white.

@@ -113,24 +113,31 @@ void RotatePage(Page& page, double degrees) {
 }
 
 namespace {
-// Ink less the dark areas that touch the page edge: the straight outer edge of
-// a scanner border would otherwise pull the angle towards zero.
-PixPtr InkAwayFromTheEdge(PIX* pix) {
+// Ink less the solid dark areas joined to the page edge: the straight outer
+// edge of a scanner border would otherwise pull the angle towards zero. Rules
+// and text that run off the page stay; they carry the skew.
+PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
     PixPtr ink = InkMask(pix);
+    const int solid = std::max(3, int(std::lround(0.05 * dpi)));
+    PixPtr thick = Take(pixOpenBrick(nullptr, ink.get(), solid, solid), "measure the skew");
     PixPtr seed = Take(pixCreateTemplate(ink.get()), "measure the skew");
     Check(pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET), "measure the skew");
-    pixAnd(seed.get(), seed.get(), ink.get());
-    PixPtr edge = Take(pixSeedfillBinary(nullptr, seed.get(), ink.get(), 8), "measure the skew");
-    PixPtr inside = Take(pixSubtract(nullptr, ink.get(), edge.get()), "measure the skew");
-    return inside;
+    pixAnd(seed.get(), seed.get(), thick.get());
+    PixPtr border = Take(pixSeedfillBinary(nullptr, seed.get(), thick.get(), 8), "measure the skew");
+    PixPtr grown = Take(pixDilateBrick(nullptr, border.get(), 5, 5), "measure the skew");
+    return Take(pixSubtract(nullptr, ink.get(), grown.get()), "measure the skew");
 }
 } // namespace
+
+double MeasureSkew(PIX* page, double maxAngle, int dpi) {
+    PixPtr ink = InkAwayFromTheEdge(page, dpi);
+    return FindSkew(ink.get(), maxAngle, dpi);
+}
 
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    PixPtr ink = InkAwayFromTheEdge(page.pix.get());
-    const double angle = FindSkew(ink.get(), s.deskewMaxAngle, page.dpi);
+    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi);
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
     RotatePage(page, angle);
