@@ -6,6 +6,7 @@
 #include "Scanner.h"
 #include "SystemError.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <allheaders.h>
+#include <chrono>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,7 +150,13 @@ void ImageView::AcquireImage() {
             dpi = kept;
         bilevel = pixGetDepth(m_page.pix.get()) == 1 || m_page.kept < 1.0;
     }
-    const scanner::ScanResult scan = scanner::Scan({m_scannerDevice.toStdString(), dpi, bilevel});
+    // The scan runs on a worker thread so that the windows keep painting;
+    // input waits, as the command that asked for the scan blocks commands.
+    const scanner::ScanRequest request{m_scannerDevice.toStdString(), dpi, bilevel};
+    std::future<scanner::ScanResult> pending = std::async(std::launch::async, [request] { return scanner::Scan(request); });
+    while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    const scanner::ScanResult scan = pending.get();
     lept::PixPtr pix = FromScan(scan.image, scan.dpi);
     ForgetAhead();
     DropPage();
