@@ -47,17 +47,6 @@ struct OutputTest : ::testing::Test {
     QByteArray Bytes(const QString& path) { return fixtures::ReadBytes(path); }
 };
 
-void UseTestBackend() {
-    static QTemporaryDir sane;
-    if (qEnvironmentVariableIsSet("SANE_CONFIG_DIR"))
-        return;
-    QFile dll(sane.filePath("dll.conf"));
-    dll.open(QIODevice::WriteOnly);
-    dll.write("test\n");
-    dll.close();
-    QFile::copy("/etc/sane.d/test.conf", sane.filePath("test.conf"));
-    qputenv("SANE_CONFIG_DIR", sane.path().toLocal8Bit());
-}
 } // namespace
 
 TEST_F(OutputTest, FloppyCopyUsesTheProposedNameOnDriveA) {
@@ -126,7 +115,7 @@ TEST_F(OutputTest, MailSendsTheImageAndReportsARefusal) {
 }
 
 TEST_F(OutputTest, RescanSavesOnlyTheAcceptedScan) {
-    UseTestBackend();
+    fixtures::UseSaneTestBackend();
     const QByteArray before = Bytes(image);
     prompts.Press(Prompts::No);
     prompts.Press(Prompts::No);

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "ImageView.h"
 #include "Pages.h"
 #include "ScriptedPrompts.h"
@@ -16,19 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The SANE test backend alone, as scripts/test sets it up; set up here when
-// the binary runs by itself (before SANE starts).
-void UseTestBackend() {
-    static QTemporaryDir dir;
-    if (qEnvironmentVariableIsSet("SANE_CONFIG_DIR"))
-        return;
-    QFile dll(dir.filePath("dll.conf"));
-    dll.open(QIODevice::WriteOnly);
-    dll.write("test\n");
-    dll.close();
-    QFile::copy("/etc/sane.d/test.conf", dir.filePath("test.conf"));
-    qputenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit());
-}
 
 // "page-1 ... image  W  H  gray  1  1 ..." rows of pdfimages -list.
 QList<QSize> PdfImages(const QString& pdf) {
@@ -109,7 +97,7 @@ TEST_F(Devices, PrintsThroughACupsQueueWhenThereIsOne) {
 }
 
 TEST_F(Devices, ScanReplacesTheShownPageAndIsSavedInTheFilesFormat) {
-    UseTestBackend();
+    fixtures::UseSaneTestBackend();
     view.SetScannerDevice("nosuch:0"); // falls back to the first scanner there is
     view.SetScannerEnabled(1);
     ASSERT_EQ(view.ScannerEnabled(), 1);

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Scanner.h"
 #include "SystemError.h"
 
@@ -6,24 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-// The SANE test backend alone, as scripts/test sets it up; set up here when
-// the binary runs by itself (before SANE starts).
-void UseTestBackend() {
-    static QTemporaryDir dir;
-    if (qEnvironmentVariableIsSet("SANE_CONFIG_DIR"))
-        return;
-    QFile dll(dir.filePath("dll.conf"));
-    dll.open(QIODevice::WriteOnly);
-    dll.write("test\n");
-    dll.close();
-    QFile::copy("/etc/sane.d/test.conf", dir.filePath("test.conf"));
-    qputenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit());
-}
-} // namespace
-
 TEST(Scanner, TestBackendScansBilevelAndGrey) {
-    UseTestBackend();
+    fixtures::UseSaneTestBackend();
     const auto devices = scanner::ListDevices();
     ASSERT_FALSE(devices.empty());
     EXPECT_EQ(devices[0].name.rfind("test:", 0), 0u);
