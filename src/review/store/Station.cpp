@@ -1,5 +1,6 @@
 #include "Station.h"
 
+#include "CleanupEngine.h"
 #include "Fs.h"
 #include "modDebugLog.h"
 
@@ -58,6 +59,12 @@ Station::Station(Prompts& prompts, Events& events, Clock& clock, QString program
 }
 
 Station::~Station() = default;
+
+CleanupEngine& Station::Engine() {
+    if (!m_engine)
+        m_engine = std::make_unique<CleanupEngine>(prompts);
+    return *m_engine;
+}
 
 QString Station::ProgramFile(const QString& name) const {
     QString n = name;

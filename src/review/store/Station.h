@@ -14,6 +14,7 @@
 class Prompts;
 class Events;
 class Clock;
+class CleanupEngine;
 
 // The one station: record state, program state, settings and the seams.
 // Commands are functions that take the station.
@@ -62,6 +63,9 @@ public:
     SettingsStore Settings;
     PathMapper Paths;
     StationUi* Ui = nullptr;
+    // The cleanup engine, made on first use and kept, with its settings, for
+    // the life of the program.
+    CleanupEngine& Engine();
     // The wait dialog and the progress dialog, once created (owned by the main window).
     QPointer<QWidget> WaitDialog;
     QPointer<QWidget> StatusDialog;
@@ -87,4 +91,5 @@ public:
 
 private:
     QString m_programFolder;
+    std::unique_ptr<CleanupEngine> m_engine;
 };

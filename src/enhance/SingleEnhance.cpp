@@ -1,0 +1,80 @@
+#include "SingleEnhance.h"
+
+#include "CleanupEngine.h"
+#include "Prompts.h"
+#include "Station.h"
+#include "SystemError.h"
+#include "modDebugLog.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace SingleEnhance {
+
+namespace {
+void ReportFailure(Station& station, const SystemError& e) {
+    station.prompts.MessageBox("Cannot enhance this file. Object:" + QString::fromStdString(e.source) +
+                                   " had this reason: " + QString::fromLocal8Bit(e.what()) + "\n" +
+                                   "Error number: " + QString::number(e.number),
+                               "Enhancement Error", Prompts::OkOnly);
+}
+} // namespace
+
+void Enhance(Station& station) {
+    IndexRecord& rec = station.CurrentRecord;
+    const int16_t wasEnhanced = rec.Enhanced;
+    const IndexRecord::PathText wasPath = rec.EnhancedPath;
+    const QByteArray image = rec.ImagePathTrimmed();
+    if (!IndexRecord::IsTrue(rec.Enhanced)) {
+        rec.Enhanced = -1;
+        rec.SetEnhancedPath(image + ".FIX");
+    }
+    QWidget* window = station.Ui ? station.Ui->Window() : nullptr;
+    if (window)
+        window->setEnabled(false);
+    if (station.WaitDialog)
+        station.WaitDialog->show();
+
+    bool made = false;
+    const std::string nativeImage = station.Native(image);
+    if (!modDebugLog::FileExists(nativeImage)) {
+        station.prompts.MessageBox("This file was not found on your system.  Please make sure that this file "
+                                   "exists before trying to enhance it.  (Filename: " +
+                                       QFile::decodeName(image) + ")",
+                                   "Enhance - Error", Prompts::OkOnly);
+    } else {
+        try {
+            station.Engine().ProcessFile(nativeImage, station.Native(rec.EnhancedPathTrimmed()), false);
+            made = true;
+        } catch (const SystemError& e) {
+            ReportFailure(station, e);
+        } catch (const std::exception& e) {
+            ReportFailure(station, SystemError(ErrorNumber::PathFileAccess, e.what(), "CleanupLib.CleanupEngine"));
+        }
+    }
+    // A record must not claim an enhanced image that was never made.
+    if (!made && !IndexRecord::IsTrue(wasEnhanced)) {
+        rec.Enhanced = wasEnhanced;
+        rec.EnhancedPath = wasPath;
+    }
+
+    if (station.WaitDialog)
+        station.WaitDialog->hide();
+    if (window)
+        window->setEnabled(true);
+    station.ShowCurrentRecord();
+    if (window)
+        window->setFocus();
+}
+
+void ConfigureEnhancement(Station& station) {
+    station.Engine().ShowSettingsDialog();
+}
+
+void RemoveEnhancement(Station& station) {
+    if (IndexRecord::IsTrue(station.CurrentRecord.Enhanced))
+        station.CurrentRecord.Enhanced = 0;
+    station.ShowCurrentRecord();
+}
+
+} // namespace SingleEnhance
