@@ -1,3 +1,4 @@
+#include "../common/BenchIndex.h"
 // Page flip at Best Fit on A4 pages at 300 dpi (2480 x 3508, G4): LoadRecord
 // and ShowCurrentRecord until view 0 has painted the new page offscreen,
 // compared in one run with a bare Leptonica decode of the same files.
@@ -53,7 +54,7 @@ struct Batch {
         QFile::copy(drawn[1], dir.filePath("P3.TIF"));
         QFile::copy(drawn[0], dir.filePath("P4.TIF"));
         pages << dir.filePath("P3.TIF") << dir.filePath("P4.TIF");
-        QByteArray bytes;
+        std::vector<IndexRecord> records;
         for (int i = 0; i < 4; ++i) {
             IndexRecord r;
             r.SetImagePath(QFile::encodeName(pages[i]));
@@ -64,13 +65,9 @@ struct Batch {
             } else {
                 r.EnhancedPath = IndexRecord::Zeros();
             }
-            uint8_t buf[IndexRecord::Size];
-            r.Encode(buf);
-            bytes.append(reinterpret_cast<const char*>(buf), IndexRecord::Size);
+            records.push_back(r);
         }
-        QFile f(index);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
+        WriteIndexFile(index, records);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "../common/BenchIndex.h"
 // Next under a view filter that no record of a 100,000-record index matches:
 // a full linear search, each step writing the held record back and reading
 // the next, with the wait dialog up and yielding to window events as a
@@ -22,32 +23,8 @@
 namespace {
 constexpr int Records = 100000;
 
-struct Batch {
-    QTemporaryDir dir;
-    QString index = dir.filePath("big.idx");
-    Batch() {
-        const QString image = dir.filePath("P0001.TIF");
-        QFile img(image);
-        img.open(QIODevice::WriteOnly);
-        img.write(QByteArray(4096, 'x'));
-        img.close();
-        IndexRecord r;
-        r.SetImagePath(QFile::encodeName(image));
-        r.FileSize = 4096;
-        uint8_t buf[IndexRecord::Size];
-        r.Encode(buf);
-        QByteArray bytes;
-        bytes.reserve(qsizetype(Records) * IndexRecord::Size);
-        for (int i = 0; i < Records; ++i)
-            bytes.append(reinterpret_cast<const char*>(buf), IndexRecord::Size);
-        QFile f(index);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    }
-};
-
-Batch& TheBatch() {
-    static Batch b;
+RepeatedBatch& TheBatch() {
+    static RepeatedBatch b(Records);
     return b;
 }
 

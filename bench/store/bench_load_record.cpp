@@ -1,3 +1,4 @@
+#include "../common/BenchIndex.h"
 // Stepping through a 100,000-record index with LoadRecord (write-back
 // included) against a bare loop of 2060-byte positioned reads and writes
 // that also opens and closes the file for each record.
@@ -17,31 +18,8 @@
 namespace {
 constexpr int Records = 100000;
 
-struct Batch {
-    QTemporaryDir dir;
-    QString index = dir.filePath("big.idx");
-    Batch() {
-        const QString image = dir.filePath("P0001.TIF");
-        QFile img(image);
-        img.open(QIODevice::WriteOnly);
-        img.write(QByteArray(4096, 'x'));
-        img.close();
-        IndexRecord r;
-        r.SetImagePath(QFile::encodeName(image));
-        QByteArray bytes;
-        bytes.reserve(qsizetype(Records) * IndexRecord::Size);
-        uint8_t buf[IndexRecord::Size];
-        r.Encode(buf);
-        for (int i = 0; i < Records; ++i)
-            bytes.append(reinterpret_cast<const char*>(buf), IndexRecord::Size);
-        QFile f(index);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    }
-};
-
-Batch& TheBatch() {
-    static Batch b;
+RepeatedBatch& TheBatch() {
+    static RepeatedBatch b(Records);
     return b;
 }
 
