@@ -31,9 +31,10 @@ int64_t MtimeNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// The element sorted in place of a record: a cheap key, and where the record is.
-struct SizeItem {
-    int32_t size;
+// The element sorted in place of a record: a cheap key (the size, or the
+// rank of the name), and where the record is.
+struct KeyItem {
+    int32_t key;
     uint32_t at;
 };
 constexpr size_t HeadWords = 3;
@@ -71,14 +72,14 @@ std::vector<uint32_t> Positions(const auto& items) {
 }
 
 std::vector<uint32_t> SortBySize(const LoadedIndex& index, Progress* progress) {
-    std::vector<SizeItem> items(static_cast<size_t>(index.Count));
+    std::vector<KeyItem> items(static_cast<size_t>(index.Count));
     for (int32_t k = 0; k < index.Count; ++k) {
         const uint8_t* p = index.Record(k + 1) + FileSizeAt;
         const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         items[size_t(k)] = {int32_t(u), uint32_t(k)};
     }
     ShellSort(
-        items, [](const SizeItem& x, const SizeItem& y) { return x.size > y.size; }, progress);
+        items, [](const KeyItem& x, const KeyItem& y) { return x.key > y.key; }, progress);
     return Positions(items);
 }
 
@@ -119,8 +120,23 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
             return false;
         return std::memcmp(key(x.at) + headEnd, key(y.at) + headEnd, restLength) > 0;
     };
-    ShellSort(items, greater, progress);
-    return Positions(items);
+    // Names are ranked once with a fast sort (equal names share a rank), so
+    // that the Shell sort, which must keep its own order for equal keys,
+    // compares small numbers instead of names.
+    std::vector<NameItem> ranked(items);
+    std::sort(ranked.begin(), ranked.end(), [&](const NameItem& x, const NameItem& y) { return greater(y, x); });
+    std::vector<KeyItem> byRank(static_cast<size_t>(n));
+    int32_t rank = 0;
+    for (size_t k = 0; k < ranked.size(); ++k) {
+        if (k > 0 && greater(ranked[k], ranked[k - 1]))
+            ++rank;
+        byRank[ranked[k].at] = {rank, ranked[k].at};
+    }
+    std::vector<NameItem>().swap(ranked);
+    std::vector<NameItem>().swap(items);
+    ShellSort(
+        byRank, [](const KeyItem& x, const KeyItem& y) { return x.key > y.key; }, progress);
+    return Positions(byRank);
 }
 
 void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& path) {
@@ -274,12 +290,21 @@ void SaveSortedIndex(const LoadedIndex& index, const std::vector<uint32_t>& orde
         constexpr size_t PerCall = 512;
         std::vector<iovec> pieces;
         pieces.reserve(PerCall);
+        constexpr int64_t FlushEvery = int64_t(8) << 20;
+        int64_t flushed = 0;
         for (int32_t k = 1; k <= index.Count; ++k) {
             pieces.push_back({const_cast<uint8_t*>(index.Record(int32_t(order[size_t(k - 1)]) + 1)),
                               size_t(IndexRecord::Size)});
             if (pieces.size() == PerCall || k == index.Count) {
                 WriteAllVector(file.fd, pieces, temp);
                 pieces.clear();
+                // Start putting the written part on disk now, so that the
+                // closing sync has little left to wait for.
+                const int64_t written = int64_t(k) * IndexRecord::Size;
+                if (written - flushed >= FlushEvery || k == index.Count) {
+                    ::sync_file_range(file.fd, flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
+                    flushed = written;
+                }
             }
             if (progress)
                 progress->RecordSaved(k);
