@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <allheaders.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 // A station with a real main window on one record whose image exists.
@@ -134,4 +136,63 @@ TEST_F(OutputTest, RescanSavesOnlyTheAcceptedScan) {
     EXPECT_FALSE(station->CommandBusy);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(station->CurrentRecord.MarkedForRescan, 0); // the record is not changed
+}
+
+// SANE reads its configuration once per process, and this executable's
+// process may already have found the test backend: the check runs in a fresh
+// child whose configuration names no backend at all.
+TEST_F(OutputTest, RescanWithoutAnyScannerOnlySaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir empty;
+            fixtures::WriteBytes(empty.filePath("dll.conf"), "");
+            qputenv("SANE_CONFIG_DIR", empty.path().toLocal8Bit());
+            const QByteArray before = Bytes(image);
+            Output::Rescan(*station);
+            const bool onlyTheMessage =
+                prompts.records.size() == 1 &&
+                prompts.records[0].text == "There are no compatible TWAIN scanners found on this computer." &&
+                prompts.records[0].title == "Vantrel";
+            const bool untouched = Bytes(image) == before && !station->CommandBusy && window->isEnabled();
+            for (const auto& r : prompts.records)
+                fprintf(stderr, "prompt: %s\n", qPrintable(r.text));
+            fprintf(stderr, onlyTheMessage && untouched ? "no-scanner ok\n" : "no-scanner wrong\n");
+            fflush(stderr);
+            std::_Exit(onlyTheMessage && untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "no-scanner ok");
+}
+
+// A write-protected disk in drive A: a read-only file system (mounted for the
+// test when running as root, who is not stopped by permission bits).
+TEST_F(OutputTest, FloppyCopyToAWriteProtectedDiskIsReported) {
+    QTemporaryDir floppy;
+    bool mounted = false;
+    if (geteuid() == 0) {
+        mounted = mount("vantrel-floppy", floppy.path().toLocal8Bit().constData(), "tmpfs", MS_RDONLY,
+                        "size=64k") == 0;
+        if (!mounted)
+            GTEST_SKIP() << "cannot mount a read-only file system here";
+    } else {
+        QFile::setPermissions(floppy.path(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    station->Paths.SetDrive("A:", floppy.path());
+    prompts.Type("PAGE1.TIF");
+    Output::CopyToFloppy(*station);
+    const QString said = prompts.records.back().text;
+    const bool exists = QFile::exists(floppy.filePath("PAGE1.TIF"));
+    const QStringList left = QDir(floppy.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (mounted)
+        umount2(floppy.path().toLocal8Bit().constData(), MNT_DETACH);
+    else
+        QFile::setPermissions(floppy.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records.back().title, "Vantrel");
+    EXPECT_NE(said, "The image has been sent to the floppy disk.");
+    EXPECT_TRUE(said.contains("Permission denied") || said.contains("read-only") || said.contains("Read-only"))
+        << said.toStdString();
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    EXPECT_TRUE(window->isEnabled());
 }
