@@ -10,6 +10,18 @@
 
 namespace fs {
 
+namespace {
+FaultHook g_faultHook;
+void BeforeChange(const char* call, const std::string& path) {
+    if (g_faultHook)
+        g_faultHook(call, path);
+}
+} // namespace
+
+void SetFaultHook(FaultHook hook) {
+    g_faultHook = std::move(hook);
+}
+
 int ErrnoToNumber(int err) {
     switch (err) {
     case EEXIST:
@@ -157,6 +169,7 @@ static void WriteFd(int fd, const void* data, size_t size, const std::string& pa
 }
 
 void WriteAtomically(const std::string& path, const void* data, size_t size) {
+    BeforeChange("write", path);
     const std::string tmp = UniqueSibling(path, "tmp");
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -186,16 +199,19 @@ void WriteAtomically(const std::string& path, const void* data, size_t size) {
 }
 
 void Copy(const std::string& from, const std::string& to) {
+    BeforeChange("copy", to);
     auto bytes = ReadAll(from);
     WriteAtomically(to, bytes.data(), bytes.size());
 }
 
 void Rename(const std::string& from, const std::string& to) {
+    BeforeChange("rename", from);
     if (::rename(from.c_str(), to.c_str()) != 0)
         ThrowErrno(errno, "rename " + from + " to", to);
 }
 
 void RenameNoReplace(const std::string& from, const std::string& to) {
+    BeforeChange("rename", from);
     // link() refuses an existing target, so the check and the move are one step.
     if (::link(from.c_str(), to.c_str()) != 0) {
         int e = errno;
@@ -212,11 +228,13 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 void Remove(const std::string& path) {
+    BeforeChange("remove", path);
     if (::unlink(path.c_str()) != 0)
         ThrowErrno(errno, "remove", path);
 }
 
 void MakeWritable(const std::string& path) {
+    BeforeChange("attributes", path);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         ThrowErrno(errno, "attributes of", path);

@@ -2,6 +2,7 @@
 #include "SystemError.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ void WriteAtomically(const std::string& path, const void* data, size_t size);
 
 // A fresh name beside `path` that does not exist yet: path + "." + tag + digits.
 std::string UniqueSibling(const std::string& path, const std::string& tag);
+
+// Test seam: when set, runs before every call here that changes the file
+// system ("write", "copy", "rename", "remove", "attributes") with the path it
+// changes; a hook that throws makes that call fail before it touches a file.
+using FaultHook = std::function<void(const std::string& call, const std::string& path)>;
+void SetFaultHook(FaultHook hook);
 
 std::string DirName(const std::string& path);
 std::string BaseName(const std::string& path);

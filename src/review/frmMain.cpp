@@ -53,6 +53,7 @@ frmMain::frmMain(Station& station, QWidget* parent) : QMainWindow(parent), m_sta
     WireNavigation();
     WireBatch();
     WireEnhance();
+    WireCommit();
     WireOutput();
     WireHelp();
     WireIndexMaker();

@@ -138,6 +138,7 @@ private:
     void WireNavigation();
     void WireBatch();
     void WireEnhance();
+    void WireCommit();
     void WireOutput();
     void WireHelp();
     void WireIndexMaker();

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+class Station;
+
+// Tidying an index and its files outside the commit: enhanced images
+// removed, enhanced images put in place of their images, blank pages marked
+// deleted by size.
+namespace FixedImages {
+
+// "Remove &fixed images": over a range, deletes the enhanced files of
+// enhanced records (write-protected ones too) and clears Enhanced on every
+// record of the range; EnhancedPath stays. File errors are skipped.
+void RemoveFixedImages(Station& station);
+
+// "Replace Images with &Enhanced Image": over a range, every existing
+// enhanced file is moved over its image and Enhanced cleared. A failing file
+// operation is reported with the commit's messages and stops the job.
+void ReplaceWithEnhanced(Station& station);
+
+// Moves the enhanced file over the image: one rename that replaces the image
+// in a single step, so the image's name always names a whole picture. Across
+// volumes the enhanced picture is first copied beside the image and renamed
+// over it, then the enhanced file is removed.
+void MoveOver(const std::string& enhanced, const std::string& image);
+
+// "Remove &Blank Pages": marks deleted every record of the index whose
+// FileSize is below the current record's.
+void RemoveBlankPages(Station& station);
+
+} // namespace FixedImages
