@@ -1,8 +1,10 @@
 // Wiring of the enhancement commands.
+#include "BatchEnhance.h"
 #include "Navigation.h"
 #include "SingleEnhance.h"
 #include "frmMain.h"
 
+#include <QAction>
 #include <QPushButton>
 
 void frmMain::WireEnhance() {
@@ -12,4 +14,7 @@ void frmMain::WireEnhance() {
         if (!Navigation::ConfirmStopAutoStep(m_station))
             SingleEnhance::RemoveEnhancement(m_station);
     });
+    connect(mcEhanceCurrent, &QAction::triggered, this, [this] { BatchEnhance::CurrentSettings(m_station); });
+    connect(mcEnhanceLoad, &QAction::triggered, this, [this] { BatchEnhance::LoadSettings(m_station); });
+    connect(mcEnhanceCusom, &QAction::triggered, this, [this] { BatchEnhance::CustomSettings(m_station); });
 }
