@@ -1,6 +1,7 @@
 // Wiring of the batch commands.
 #include "frmMain.h"
 
+#include "BatchConvert.h"
 #include "BatchRotate.h"
 #include "SortCommands.h"
 
@@ -20,4 +21,10 @@ void frmMain::WireBatch() {
             [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
     connect(mcSort_Filesize, &QAction::triggered, this,
             [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Size); });
+    // Hidden in the menu; complete all the same.
+    connect(mcBatchConvert, &QAction::triggered, this,
+            [this] { BatchConvert::Run(m_station, BatchConvert::Job::Convert); });
+    connect(mc_BatchResize, &QAction::triggered, this,
+            [this] { BatchConvert::Run(m_station, BatchConvert::Job::Resize); });
+    connect(mcBatchOcr, &QAction::triggered, this, [this] { BatchConvert::Ocr(m_station); });
 }
