@@ -14,6 +14,7 @@
 #include "frmStatusDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -482,4 +483,28 @@ TEST_F(BatchEnhanceJob, MenuItemsRunTheJobsFromTheMainWindow) {
     EXPECT_EQ(prompts.records[0].kind, "OpenFile");
     EXPECT_TRUE(window.isEnabled());
     window.ForceClose = true;
+}
+
+TEST_F(BatchEnhanceJob, StayOnTopGivesTheDialogTheFocusBeforeEachRecord) {
+    const QByteArray p1 = Page("P1.TIF"), p2 = Page("P2.TIF"), p3 = Page("P3.TIF");
+    Open({Record(p1), Record(p2), Record(p3)});
+    ui.window.show();
+    AnswerRange("1", "3");
+    std::map<int, bool> activeAt;
+    events.OnYield = [&](long) {
+        frmStatusDialog& p = Progress();
+        const int n = station->CurrentRecordNumber;
+        if (activeAt.count(n))
+            return;
+        activeAt[n] = QApplication::activeWindow() == &p;
+        if (n == 1)
+            p.optOnTop->setChecked(true);
+        // The operator clicks elsewhere.
+        ui.window.activateWindow();
+        QApplication::setActiveWindow(&ui.window);
+    };
+    BatchEnhance::CurrentSettings(*station);
+    ASSERT_EQ(activeAt.size(), 3u);
+    EXPECT_TRUE(activeAt[2]);
+    EXPECT_TRUE(activeAt[3]);
 }
