@@ -121,7 +121,7 @@ void Run(Station& station, Job which) {
     QString stopped;
     station.CurrentRecordNumber = 1;
     while (!job.Canceled() && station.CurrentRecordNumber <= count) {
-        const double noted = station.clock.Timer();
+        const double noted = which == Job::Resize ? station.clock.Timer() : 0;
         try {
             station.LoadRecord(station.CurrentRecordNumber);
         } catch (const SystemError& e) {
