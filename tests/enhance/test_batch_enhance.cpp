@@ -508,3 +508,23 @@ TEST_F(BatchEnhanceJob, StayOnTopGivesTheDialogTheFocusBeforeEachRecord) {
     EXPECT_TRUE(activeAt[2]);
     EXPECT_TRUE(activeAt[3]);
 }
+
+TEST_F(BatchEnhanceJob, AnIndexThatShrinksStopsTheJobWithAMessage) {
+    const QByteArray p1 = Page("P1.TIF"), p2 = Page("P2.TIF"), p3 = Page("P3.TIF");
+    Open({Record(p1), Record(p2), Record(p3)});
+    AnswerRange("1", "3");
+    events.OnYield = [&](long n) {
+        if (n == 1)
+            QFile(index).resize(IndexRecord::Size);
+    };
+    BatchEnhance::Run(*station, Form::Plain);
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_TRUE(prompts.records[1].text.startsWith("The batch job has stopped at record 2.\r\n\r\n"))
+        << prompts.records[1].text.toStdString();
+    EXPECT_EQ(prompts.records[1].title, "Batch Processing - Error");
+    EXPECT_EQ(QFileInfo(index).size(), IndexRecord::Size) << "nothing written past the end";
+    EXPECT_EQ(State(fixtures::ReadIndex(index)[0]), "-1 P1.TIF.fix");
+    EXPECT_FALSE(Progress().isVisible());
+    EXPECT_TRUE(ui.window.isEnabled());
+    EXPECT_EQ(events.BusyCalls, events.UnbusyCalls);
+}
