@@ -3,7 +3,7 @@
 // `find DIR -type f -iname '*.tif'` over the same tree, in one run. Two more
 // figures show where the time goes: the walk without widgets, and a bare
 // loop making only the system calls the walk cannot avoid (list, length,
-// one positioned write per record).
+// one positioned write per 64 records, as the index writer gathers them).
 #include "../common/RatioReporter.h"
 #include "BatchJob.h"
 #include "Clock.h"
@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +97,7 @@ struct NoWindow : IndexMakerUi {
     void SetTimeTook(const QString&) override {}
     void SetEstTime(const QString&) override {}
     void SetBar(double, double) override {}
+    bool TextsDue() override { return false; }
     bool Canceled() override { return false; }
     void YieldEvents() override {}
 };
@@ -125,12 +128,21 @@ void BareSystemCalls(benchmark::State& state) {
     const std::string out = QFile::encodeName(TheTree().index).toStdString();
     const std::string root = QFile::encodeName(TheTree().root).toStdString();
     uint8_t record[IndexRecord::Size] = {};
+    std::vector<uint8_t> records(64 * sizeof record);
     for (auto _ : state) {
         state.PauseTiming();
         ::unlink(out.c_str());
         state.ResumeTiming();
         const int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
         off_t offset = 0;
+        int gathered = 0;
+        auto flush = [&] {
+            const ssize_t size = ssize_t(gathered) * ssize_t(sizeof record);
+            if (gathered > 0 && ::pwrite(fd, records.data(), size_t(size), offset) != size)
+                state.SkipWithError("write failed");
+            offset += off_t(size);
+            gathered = 0;
+        };
         std::vector<std::string> pending = {root};
         while (!pending.empty()) {
             const std::string folder = pending.back();
@@ -145,12 +157,13 @@ void BareSystemCalls(benchmark::State& state) {
                 }
                 struct stat st;
                 ::fstatat(::dirfd(dir), e->d_name, &st, 0);
-                if (::pwrite(fd, record, sizeof record, offset) != ssize_t(sizeof record))
-                    state.SkipWithError("write failed");
-                offset += off_t(sizeof record);
+                std::memcpy(records.data() + size_t(gathered) * sizeof record, record, sizeof record);
+                if (++gathered == 64)
+                    flush();
             }
             ::closedir(dir);
         }
+        flush();
         ::close(fd);
     }
 }

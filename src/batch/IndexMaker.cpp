@@ -79,6 +79,7 @@ int32_t IndexMaker::Run(const IndexRun& run) {
 
     m_ui.ShowProgress();
     FindFiles(QFile::encodeName(run.Directory), run.FileType);
+    FlushRecords();
     try {
         m_writer.Close();
     } catch (const SystemError& e) {
@@ -95,6 +96,8 @@ int32_t IndexMaker::Run(const IndexRun& run) {
 
 void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
     if (IndexNames::TooShortForDirectory(sSrcDir)) {
+        if (!FlushRecords())
+            return;
         m_station.prompts.MessageBox("You must supply a directory to scan.", "Find Files - Error",
                                      Prompts::OkOnly);
         return;
@@ -114,11 +117,15 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
         ~PopOnReturn() { path.pop_back(); }
     } pop{m_walkPath};
 
-    if (!ListFiles(sSrcDir, sSearchItem, shown))
+    // A directory's records are in the file before the walk goes on, so a
+    // write failure stops the walk where it happened.
+    if (!ListFiles(sSrcDir, sSearchItem, shown) || !FlushRecords())
         return;
     if (!m_run.SubDirectories)
         return;
     if (m_ui.Canceled()) {
+        if (!FlushRecords())
+            return;
         m_station.prompts.MessageBox("Index creation was canceled.", kProgramTitle, Prompts::OkOnly);
         return;
     }
@@ -148,6 +155,8 @@ bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem
     const IndexNames::Wildcard pattern(sSearchItem);
     const QString currentDirectory = "Current directory: " + shown;
     int32_t directoryCount = 0;
+    QString lastFound;
+    bool lastShown = true;
     while (!Stopped()) {
         const dirent* entry = ::readdir(dir.get());
         if (!entry)
@@ -166,13 +175,24 @@ bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem
         ++m_totals.TotalFiles;
         ++m_runCount;
         ++directoryCount;
-        m_ui.SetDoing("Scanning for image files.");
-        m_ui.SetFile("File found: " + nameText);
-        m_ui.SetTimeTook(currentDirectory);
-        m_ui.SetEstTime(IndexNames::FilesFoundText(directoryCount, m_totals.TotalFiles));
+        lastFound = nameText;
+        // Texts are made only when the window will show them; the last
+        // file's texts are shown below in any case.
+        lastShown = m_ui.TextsDue();
+        if (lastShown)
+            ShowFound(lastFound, currentDirectory, directoryCount);
         m_ui.YieldEvents();
     }
+    if (directoryCount > 0 && !lastShown)
+        ShowFound(lastFound, currentDirectory, directoryCount);
     return true;
+}
+
+void IndexMaker::ShowFound(const QString& name, const QString& currentDirectory, int32_t directoryCount) {
+    m_ui.SetDoing("Scanning for image files.");
+    m_ui.SetFile("File found: " + name);
+    m_ui.SetTimeTook(currentDirectory);
+    m_ui.SetEstTime(IndexNames::FilesFoundText(directoryCount, m_totals.TotalFiles));
 }
 
 bool IndexMaker::WriteFile(const QByteArray& sSrcDir, const QByteArray& name, int64_t length) {
@@ -193,14 +213,31 @@ bool IndexMaker::WriteFile(const QByteArray& sSrcDir, const QByteArray& name, in
         m_writer.Write(record);
         return true;
     } catch (const SystemError& e) {
-        m_failed = true;
-        m_station.prompts.MessageBox("Record " + FormatNumber(m_writer.NextRecord(), "#,##0") +
-                                         " could not be written to the index file [" + m_indexPath +
-                                         "]; the index keeps the records written before it.  " +
-                                         QString::fromLocal8Bit(e.what()),
-                                     kIndexMakerTitle, Prompts::OkOnly);
+        ReportWriteFailure(e);
         return false;
     }
+}
+
+bool IndexMaker::FlushRecords() {
+    try {
+        m_writer.Flush();
+        return true;
+    } catch (const SystemError& e) {
+        ReportWriteFailure(e);
+        return false;
+    }
+}
+
+void IndexMaker::ReportWriteFailure(const SystemError& e) {
+    m_failed = true;
+    // Files counted while their records waited to be written are not in the index.
+    m_totals.TotalFiles -= m_writer.Lost();
+    m_runCount -= m_writer.Lost();
+    m_station.prompts.MessageBox("Record " + FormatNumber(m_writer.NextRecord(), "#,##0") +
+                                     " could not be written to the index file [" + m_indexPath +
+                                     "]; the index keeps the records written before it.  " +
+                                     QString::fromLocal8Bit(e.what()),
+                                 kIndexMakerTitle, Prompts::OkOnly);
 }
 
 std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir) {
@@ -212,16 +249,17 @@ std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrc
         if (IsHidden(entry->d_name))
             continue;
         const QByteArray name(entry->d_name);
-        const QString nameText = QFile::decodeName(name);
-        m_ui.SetDoing("Scanning for subdirectories.");
-        m_ui.SetFile("FAT entry found: " + nameText);
+        if (m_ui.TextsDue()) {
+            m_ui.SetDoing("Scanning for subdirectories.");
+            m_ui.SetFile("FAT entry found: " + QFile::decodeName(name));
+        }
         DirectoryId id;
         const bool maybeDirectory =
             entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
         if (maybeDirectory && IsDirectory((sSrcDir + name).toStdString(), &id) &&
             std::find(m_walkPath.begin(), m_walkPath.end(), id) == m_walkPath.end()) {
             m_ui.SetDoing("Scanning for directories.");
-            m_ui.SetFile("Directory found: " + nameText);
+            m_ui.SetFile("Directory found: " + QFile::decodeName(name));
             m_ui.SetTimeTook("        Scanning for subdirectories...");
             m_ui.SetEstTime(IndexNames::TotalDirectoriesText(m_totals.TotalDirectories));
             found.push_back(name);

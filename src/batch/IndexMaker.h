@@ -1,5 +1,6 @@
 #pragma once
 #include "IndexWriter.h"
+#include "SystemError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,6 +65,10 @@ private:
     bool ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem, const QString& shown);
     std::vector<QByteArray> CollectSubDirectories(const QByteArray& sSrcDir);
     bool WriteFile(const QByteArray& sSrcDir, const QByteArray& name, int64_t length);
+    // Puts the gathered records in the file; false (reported) when that fails.
+    bool FlushRecords();
+    void ReportWriteFailure(const SystemError& e);
+    void ShowFound(const QString& name, const QString& currentDirectory, int32_t directoryCount);
     void PassOver(const QByteArray& sSrcDir, const QString& shown);
 
     Station& m_station;

@@ -23,6 +23,9 @@ public:
     virtual void SetTimeTook(const QString& text) = 0; // lblTimeTook
     virtual void SetEstTime(const QString& text) = 0;  // lblEstTime
     virtual void SetBar(double max, double value) = 0; // ProgressBar1
+    // Whether the four texts would be seen now; a window that shows them only
+    // a few dozen times a second spares the run making them for every file.
+    virtual bool TextsDue() { return true; }
     virtual bool Canceled() = 0;
     // Processes pending window events, so that Cancel can act.
     virtual void YieldEvents() = 0;

@@ -2,6 +2,7 @@
 
 #include "Fs.h"
 #include "IndexNames.h"
+#include "SystemError.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,14 +10,22 @@
 #include <unistd.h>
 
 IndexWriter::~IndexWriter() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    try {
+        Flush();
+    } catch (const SystemError&) {
+        // Nobody is left to tell; the file holds the records before the failure.
+    }
+    ::close(m_fd);
 }
 
 void IndexWriter::Open(const std::string& nativePath, bool append) {
     Close();
     m_path = nativePath;
     m_written = 0;
+    m_lost = 0;
+    m_pending = 0;
     m_next = 1;
     if (nativePath.empty())
         fs::ThrowErrno(ENOENT, "open", nativePath);
@@ -38,6 +47,8 @@ void IndexWriter::Open(const std::string& nativePath, bool append) {
         fs::ThrowErrno(EISDIR, "open", nativePath);
     }
     m_fd = fd;
+    if (!m_buffer)
+        m_buffer = std::make_unique<uint8_t[]>(size_t(Gathered) * IndexRecord::Size);
     if (append && S_ISREG(st.st_mode))
         m_next = IndexNames::FirstAppendRecord(st.st_size);
 }
@@ -45,31 +56,55 @@ void IndexWriter::Open(const std::string& nativePath, bool append) {
 void IndexWriter::Write(const IndexRecord& record) {
     if (m_fd < 0)
         fs::ThrowErrno(EBADF, "write", m_path);
-    uint8_t bytes[IndexRecord::Size];
-    record.Encode(bytes);
+    if (m_pending == Gathered)
+        Flush();
+    record.Encode(m_buffer.get() + size_t(m_pending) * IndexRecord::Size);
+    ++m_pending;
+}
+
+void IndexWriter::Flush() {
+    if (m_fd < 0 || m_pending == 0)
+        return;
+    const uint8_t* bytes = m_buffer.get();
+    const size_t size = size_t(m_pending) * IndexRecord::Size;
     const off_t offset = off_t(m_next - 1) * IndexRecord::Size;
     size_t done = 0;
-    while (done < sizeof bytes) {
-        const ssize_t n = ::pwrite(m_fd, bytes + done, sizeof bytes - done, offset + off_t(done));
+    while (done < size) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, offset + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             const int e = n < 0 ? errno : ENOSPC;
+            const int32_t whole = int32_t(done / IndexRecord::Size);
+            const off_t end = offset + off_t(whole) * IndexRecord::Size;
             // A torn record would read as a damaged last record: cut it off.
             struct stat st;
-            if (done > 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > offset)
-                (void)::ftruncate(m_fd, offset);
+            if (done % IndexRecord::Size != 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                st.st_size > end)
+                (void)::ftruncate(m_fd, end);
+            m_next += whole;
+            m_written += whole;
+            m_lost = m_pending - whole;
+            m_pending = 0;
             fs::ThrowErrno(e, "write", m_path);
         }
         done += size_t(n);
     }
-    ++m_next;
-    ++m_written;
+    m_next += m_pending;
+    m_written += m_pending;
+    m_pending = 0;
 }
 
 void IndexWriter::Close() {
     if (m_fd < 0)
         return;
+    try {
+        Flush();
+    } catch (const SystemError&) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw;
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)

@@ -34,6 +34,14 @@ void ProgressBar::Show() {
     if (!std::isfinite(fraction))
         fraction = 0;
     const int steps = int(std::lround(std::clamp(fraction, 0.0, 1.0) * Steps));
-    if (steps != value())
-        setValue(steps);
+    if (steps == value())
+        return;
+    // QProgressBar repaints at once on every visible step; a job moves the
+    // bar far more often than a screen can show, so the paint waits for the
+    // next round of window events like any other.
+    const bool enabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    setValue(steps);
+    setUpdatesEnabled(enabled);
+    update();
 }

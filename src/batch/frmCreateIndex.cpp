@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,13 @@ public:
         m_dialog->ProgressBar1->SetMax(max);
         m_dialog->ProgressBar1->SetValue(value);
     }
+    // Events are processed every few milliseconds so that Cancel acts at
+    // once, but repainting the texts is what costs: they change a few dozen
+    // times a second.
+    bool TextsDue() override {
+        return !m_dialog || m_station.YieldIntervalMs <= 0 || !m_sinceShown.isValid() ||
+               m_sinceShown.elapsed() >= ShowIntervalMs;
+    }
     bool Canceled() override { return !m_dialog || m_dialog->Canceled; }
     void YieldEvents() override {
         if (!m_dialog) {
@@ -81,7 +89,10 @@ public:
         }
         if (!m_dialog->YieldDue())
             return;
-        ShowLines();
+        if (TextsDue()) {
+            ShowLines();
+            m_sinceShown.start();
+        }
         m_dialog->YieldEvents(true);
     }
 
@@ -112,6 +123,8 @@ private:
     QPointer<frmStatusDialog> m_dialog;
     QString m_lines[4];
     bool m_changed[4] = {};
+    static constexpr int ShowIntervalMs = 40;
+    QElapsedTimer m_sinceShown;
 };
 } // namespace
 

@@ -59,24 +59,35 @@ TEST_F(IndexMakerTest, WriteFailureKeepsExactlyTheRecordsWrittenBefore) {
         File(name);
     Dir("S");
     File("S/F.TIF");
-    // The file may grow to three records and a part of the fourth.
-    rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 3 * IndexRecord::Size + 100;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    const int32_t written = Run(Options(dir.filePath("out.idx")));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    // With and without the pause before sub-directories (records are written
+    // in groups, so the failure must still be found at the right record).
+    for (const int pause : {5, 0}) {
+        SettingsStore(dir.filePath("registry.reg").toStdString())
+            .WriteRegSetting("Settings", "Index Maker Pause", pause);
+        prompts.Clear();
+        ui.file.clear();
+        IndexTotals fresh;
+        totals = fresh;
+        QFile::remove(dir.filePath("out.idx"));
+        // The file may grow to three records and a part of the fourth.
+        rlimit saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 3 * IndexRecord::Size + 100;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const int32_t written = Run(Options(dir.filePath("out.idx")));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(written, 3);
-    EXPECT_EQ(fixtures::ReadBytes(dir.filePath("out.idx")).size(), 3 * IndexRecord::Size);
-    ASSERT_EQ(prompts.records.size(), 2u);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("Record 4 could not be written to the index file [" +
-                                                   dir.filePath("out.idx") + "]"));
-    EXPECT_EQ(prompts.records[1].text, "There where 3 files found.  (Index Total: 3)");
-    EXPECT_FALSE(ui.file.contains("Scanning: S")); // the walk stops
+        EXPECT_EQ(written, 3) << pause;
+        EXPECT_EQ(fixtures::ReadBytes(dir.filePath("out.idx")).size(), 3 * IndexRecord::Size);
+        ASSERT_EQ(prompts.records.size(), 2u);
+        EXPECT_TRUE(prompts.records[0].text.startsWith("Record 4 could not be written to the index file [" +
+                                                       dir.filePath("out.idx") + "]"));
+        EXPECT_EQ(prompts.records[1].text, "There where 3 files found.  (Index Total: 3)");
+        EXPECT_FALSE(ui.file.contains("Scanning: S")) << pause; // the walk stops
+    }
 }
 
 TEST_F(IndexMakerTest, UnreadableDirectoryIsPassedOverByName) {
