@@ -163,7 +163,11 @@ void CommitRecord(Station& station) {
         // The file now holds the turn: shown or committed again, it must not turn twice.
         rec.RotationDegrees = 0;
     }
-    CloseViews(station);
+    // The views hold no file open here; they are emptied before the files are
+    // moved. A record that was only saved keeps its view, which shows what the
+    // file now holds, and the neighbouring page decoded ahead with it.
+    if (IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(enhanced))
+        CloseViews(station);
 
     if (IndexRecord::IsTrue(rec.Enhanced) && !modDebugLog::FileExists(image) && modDebugLog::FileExists(enhanced)) {
         fs::Copy(enhanced, image);

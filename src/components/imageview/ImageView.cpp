@@ -165,7 +165,8 @@ void ImageView::SaveImage() {
     }
     if (m_native.empty())
         throw SystemError(ErrorNumber::PathFileAccess, "No picture is loaded to save.", "ImageView");
-    ForgetAhead();
+    // Pages decoded ahead are of other files, each checked against its file
+    // when it is used: saving this one leaves them be.
     imageview::SaveTurned(m_native, Turns());
     // The file now holds the turned picture: the next load must decode it.
     m_stamp = {};
