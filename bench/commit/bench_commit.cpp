@@ -96,7 +96,8 @@ void RunCommand(benchmark::State& state, bool withWindow) {
     ScriptedPrompts prompts;
     QtEvents events;
     FakeClock clock;
-    Station station{prompts, events, clock, batch.dir.path(), batch.dir.filePath("registry.reg").toStdString()};
+    Station station{prompts, events, clock, batch.dir.path(),
+                    batch.dir.filePath("registry.reg").toStdString()};
     std::unique_ptr<frmMain> window;
     if (withWindow) {
         window = std::make_unique<frmMain>(station);
@@ -128,8 +129,9 @@ void RunCommand(benchmark::State& state, bool withWindow) {
 
         state.PauseTiming();
         // The range dialog, then the closing message and nothing else.
-        if (prompts.Texts() != QStringList{"Setup Batch Processing", "This index file has been closed. All marked "
-                                                                     "changes have been made permanent."} ||
+        if (prompts.Texts() != QStringList{"Setup Batch Processing",
+                                           "This index file has been closed. All marked "
+                                           "changes have been made permanent."} ||
             !batch.Turned()) {
             std::fprintf(stderr, "%s\n", qPrintable(prompts.Texts().join("\n")));
             state.SkipWithError("the command did not turn every page");
@@ -187,8 +189,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TheBatch();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({std::make_pair(std::string("ProcessMultipleImages"), std::string("LeptonicaAlone")),
-                            std::make_pair(std::string("NoWindow"), std::string("LeptonicaAlone"))});
+    RatioReporter reporter(
+        {std::make_pair(std::string("ProcessMultipleImages"), std::string("LeptonicaAlone")),
+         std::make_pair(std::string("NoWindow"), std::string("LeptonicaAlone"))});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

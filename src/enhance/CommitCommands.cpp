@@ -93,7 +93,8 @@ public:
             window->setEnabled(false);
         if (!(window && window->isMinimized()))
             dialog.activateWindow();
-        dialog.lblFile->setText("File: " + FilePart(QFile::decodeName(m_station.CurrentRecord.ImagePathTrimmed())));
+        dialog.lblFile->setText("File: " +
+                                FilePart(QFile::decodeName(m_station.CurrentRecord.ImagePathTrimmed())));
         dialog.lblDoing->setText("Saving record " + FormatNumber(number, "#,###,###") + " of " +
                                  FormatNumber(m_station.RecordCount, "#,###,###"));
         dialog.ProgressBar1->SetValue(number);
@@ -126,7 +127,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 void ExchangeFiles(const std::string& image, const std::string& enhanced) {
     const std::string enhancedCopy = fs::UniqueSibling(image, "enhanced");
-    const std::string formerCopy = fs::UniqueSibling(fs::DirName(enhanced) + "/" + fs::BaseName(image), "former");
+    const std::string formerCopy =
+        fs::UniqueSibling(fs::DirName(enhanced) + "/" + fs::BaseName(image), "former");
     fs::Copy(enhanced, enhancedCopy);
     try {
         fs::Copy(image, formerCopy);
@@ -169,13 +171,14 @@ void CommitRecord(Station& station) {
     if (IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(enhanced))
         CloseViews(station);
 
-    if (IndexRecord::IsTrue(rec.Enhanced) && !modDebugLog::FileExists(image) && modDebugLog::FileExists(enhanced)) {
+    if (IndexRecord::IsTrue(rec.Enhanced) && !modDebugLog::FileExists(image) &&
+        modDebugLog::FileExists(enhanced)) {
         fs::Copy(enhanced, image);
         fs::Remove(enhanced);
         rec.Enhanced = 0;
     }
-    if (IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(image) && modDebugLog::FileExists(enhanced) &&
-        !SameFile(image, enhanced))
+    if (IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(image) &&
+        modDebugLog::FileExists(enhanced) && !SameFile(image, enhanced))
         ExchangeFiles(image, enhanced);
 }
 
@@ -184,17 +187,20 @@ void ReportError(Station& station, const SystemError& error, bool currentImage) 
     switch (error.number) {
     case ErrorNumber::FileAlreadyExists:
         if (currentImage)
-            text = "There was an internal error with this program.  Please contact technical support and tell them "
+            text = "There was an internal error with this program.  Please contact technical support and "
+                   "tell them "
                    "that you recieved this error, along with error code 58x01.";
         break;
     case ErrorNumber::PathFileAccess:
-        text = "This program was unable to complete this operation.  There was an [Access] error returned from "
-               "Windows.  Please make sure that you have the rights to continue with this process, or contact "
-               "your system administrator.";
+        text =
+            "This program was unable to complete this operation.  There was an [Access] error returned from "
+            "Windows.  Please make sure that you have the rights to continue with this process, or contact "
+            "your system administrator.";
         break;
     case ErrorNumber::PermissionDenied:
-        text = "You currently do not have the necessary rights to continue with this operation.  Please contact "
-               "your system or network administrator before continuing.";
+        text =
+            "You currently do not have the necessary rights to continue with this operation.  Please contact "
+            "your system or network administrator before continuing.";
         break;
     default:
         break;
@@ -218,9 +224,8 @@ bool IndexWritable(Station& station) {
     if ((st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0)
         return true;
     ReportError(station,
-                SystemError(ErrorNumber::PermissionDenied, "Permission denied: the index file " + path +
-                                                               " is read-only.",
-                            "Commit"),
+                SystemError(ErrorNumber::PermissionDenied,
+                            "Permission denied: the index file " + path + " is read-only.", "Commit"),
                 false);
     return false;
 }
@@ -237,8 +242,8 @@ bool ReadRange(Station& station, int32_t* start, int32_t* end) {
     const double first = std::max(RangeNumber(range.txtStartingIndex->text()), 1.0);
     const double last = std::min(RangeNumber(range.txtEndingIndex->text()), double(station.RecordCount));
     if (!(first <= last)) {
-        station.prompts.MessageBox("There are no records from " + range.txtStartingIndex->text().trimmed() + " to " +
-                                       range.txtEndingIndex->text().trimmed() +
+        station.prompts.MessageBox("There are no records from " + range.txtStartingIndex->text().trimmed() +
+                                       " to " + range.txtEndingIndex->text().trimmed() +
                                        " in this index.  No record has been changed.",
                                    AppTitle, Prompts::OkOnly);
         return false;
@@ -250,8 +255,8 @@ bool ReadRange(Station& station, int32_t* start, int32_t* end) {
 
 void ProcessCurrentImage(Station& station) {
     if (station.prompts.MessageBox(
-            "Doing this will make changes to this index permanent. Are you sure that you wish to do this?", AppTitle,
-            Prompts::YesNo) != Prompts::Yes) {
+            "Doing this will make changes to this index permanent. Are you sure that you wish to do this?",
+            AppTitle, Prompts::YesNo) != Prompts::Yes) {
         station.prompts.MessageBox(Canceled, AppTitle, Prompts::OkOnly);
         try {
             station.LoadRecord(0);
@@ -277,8 +282,9 @@ void ProcessCurrentImage(Station& station) {
             job.ShowRecord(station.CurrentRecordNumber);
             CommitRecord(station);
             job.Finish();
-            station.prompts.MessageBox("This image file has been closed. All changes have been made permanent.",
-                                       AppTitle, Prompts::OkOnly);
+            station.prompts.MessageBox(
+                "This image file has been closed. All changes have been made permanent.", AppTitle,
+                Prompts::OkOnly);
         }
         station.LoadRecord(0);
         station.ShowCurrentRecord();
@@ -294,7 +300,8 @@ void ProcessCurrentImage(Station& station) {
 }
 
 void ProcessMultipleImages(Station& station) {
-    if (!AskBatchRange(station, QString::number(station.CurrentRecordNumber), QString::number(station.RecordCount))) {
+    if (!AskBatchRange(station, QString::number(station.CurrentRecordNumber),
+                       QString::number(station.RecordCount))) {
         station.prompts.MessageBox(Canceled, AppTitle, Prompts::OkOnly);
         return;
     }
@@ -320,8 +327,9 @@ void ProcessMultipleImages(Station& station) {
         }
         job.Finish();
         station.CommandBusy = false;
-        station.prompts.MessageBox("This index file has been closed. All marked changes have been made permanent.",
-                                   AppTitle, Prompts::OkOnly);
+        station.prompts.MessageBox(
+            "This index file has been closed. All marked changes have been made permanent.", AppTitle,
+            Prompts::OkOnly);
     } catch (const SystemError& e) {
         station.CommandBusy = false;
         ReportError(station, e, false);

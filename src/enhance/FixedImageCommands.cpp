@@ -1,8 +1,8 @@
 #include "FixedImageCommands.h"
 
 #include "BatchJob.h"
-#include "Events.h"
 #include "CommitCommands.h"
+#include "Events.h"
 #include "Fs.h"
 #include "ImageView.h"
 #include "Numbers.h"
@@ -81,7 +81,8 @@ void RemoveFixedImages(Station& station) {
     try {
         for (int32_t number = first;; ++number) {
             if (number > last) {
-                station.prompts.MessageBox("All of the fixed images have been removed.", AppTitle, Prompts::OkOnly);
+                station.prompts.MessageBox("All of the fixed images have been removed.", AppTitle,
+                                           Prompts::OkOnly);
                 job.Dialog().hide();
                 if (station.RecordCount > 0) {
                     station.LoadRecord(std::min(first, station.RecordCount));
@@ -175,7 +176,8 @@ void ReplaceWithEnhanced(Station& station) {
             }
             frmStatusDialog& dialog = job.Dialog();
             dialog.lblDoing->setText("Batch Processing - Saving Enhancements - " +
-                                     FormatNumber(100.0 * number / station.RecordCount, "#0.00") + " % completed");
+                                     FormatNumber(100.0 * number / station.RecordCount, "#0.00") +
+                                     " % completed");
             job.ShowRecord(QFile::decodeName(rec.ImagePathTrimmed()), number - start + 1);
             dialog.DoTimes();
             dialog.repaint();
@@ -190,8 +192,8 @@ void ReplaceWithEnhanced(Station& station) {
     // One past the last record handled, but never past the end of the index.
     station.CurrentRecordNumber = std::min(station.CurrentRecordNumber, station.RecordCount);
     job.Finish();
-    station.prompts.MessageBox("Batch processing job has been completed.", "Batch Processing - Saving Enhancement",
-                               Prompts::OkOnly);
+    station.prompts.MessageBox("Batch processing job has been completed.",
+                               "Batch Processing - Saving Enhancement", Prompts::OkOnly);
     job.Dialog().Canceled = false;
 }
 
@@ -232,7 +234,8 @@ void RemoveBlankPages(Station& station) {
     }
     job.Finish();
     job.Dialog().Canceled = false;
-    station.prompts.MessageBox("All of the images smaller then " + FormatNumber(threshold / 1024.0, "#,##0.00") +
+    station.prompts.MessageBox("All of the images smaller then " +
+                                   FormatNumber(threshold / 1024.0, "#,##0.00") +
                                    "kb has been marked as deleted.",
                                AppTitle, Prompts::OkOnly);
     // What is shown is what the next command acts on: the record now held.

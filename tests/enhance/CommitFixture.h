@@ -64,10 +64,11 @@ inline PixHolder Turned(const PixHolder& pix, int quarterTurns) {
 // or whose call and path match; removed with the fixture.
 struct FaultInjection {
     int calls = 0;
-    int failAt = 0;         // 0: count only
+    int failAt = 0; // 0: count only
     int error = EIO;
-    std::string onlyCall;   // when set, only calls of this kind count
+    std::string onlyCall; // when set, only calls of this kind count
     std::string lastCall, lastPath;
+    std::vector<std::string> seen; // "call path" of every counted call
     bool fired = false;
 
     void Install() {
@@ -75,6 +76,7 @@ struct FaultInjection {
             if (!onlyCall.empty() && call != onlyCall)
                 return;
             ++calls;
+            seen.push_back(call + " " + path);
             if (calls == failAt) {
                 fired = true;
                 lastCall = call;
@@ -127,8 +129,9 @@ struct CommitTest : ::testing::Test {
             blank.width = 64;
             blank.height = 64;
             blank.textLines = 0;
-            PageMaker::WritePage(PageMaker::DrawPage(blank), fixtures::Native(dir.filePath("prog/default.bmp")),
-                                 PageMaker::Format::Bmp, 72, false);
+            PageMaker::WritePage(PageMaker::DrawPage(blank),
+                                 fixtures::Native(dir.filePath("prog/default.bmp")), PageMaker::Format::Bmp,
+                                 72, false);
             if (!headless)
                 window = std::make_unique<frmMain>(*station);
         }
@@ -180,7 +183,8 @@ struct CommitTest : ::testing::Test {
     }
     // Names in the test folder other than the index, the registry and the program folder.
     QStringList Files(const QString& sub = {}) {
-        QStringList out = QDir(sub.isEmpty() ? dir.path() : dir.filePath(sub)).entryList(QDir::Files, QDir::Name);
+        QStringList out =
+            QDir(sub.isEmpty() ? dir.path() : dir.filePath(sub)).entryList(QDir::Files, QDir::Name);
         out.removeAll("job.idx");
         out.removeAll("registry.reg");
         return out;

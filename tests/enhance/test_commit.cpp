@@ -11,14 +11,18 @@ using fixtures::Record;
 
 namespace {
 const QString Closed = "This index file has been closed. All marked changes have been made permanent.";
-const QString Question = "Doing this will make changes to this index permanent. Are you sure that you wish to do this?";
-const QString Text58 = "There was an internal error with this program.  Please contact technical support and tell "
-                       "them that you recieved this error, along with error code 58x01.";
-const QString Text70 = "You currently do not have the necessary rights to continue with this operation.  Please "
-                       "contact your system or network administrator before continuing.";
-const QString Text75 = "This program was unable to complete this operation.  There was an [Access] error returned "
-                       "from Windows.  Please make sure that you have the rights to continue with this process, or "
-                       "contact your system administrator.";
+const QString Question =
+    "Doing this will make changes to this index permanent. Are you sure that you wish to do this?";
+const QString Text58 =
+    "There was an internal error with this program.  Please contact technical support and tell "
+    "them that you recieved this error, along with error code 58x01.";
+const QString Text70 =
+    "You currently do not have the necessary rights to continue with this operation.  Please "
+    "contact your system or network administrator before continuing.";
+const QString Text75 =
+    "This program was unable to complete this operation.  There was an [Access] error returned "
+    "from Windows.  Please make sure that you have the rights to continue with this process, or "
+    "contact your system administrator.";
 } // namespace
 
 // Every branch of the record commit over one index, committed twice: the
@@ -49,7 +53,8 @@ TEST_F(CommitTest, EachBranchOfTheRecordCommit) {
                         e5 = Decode(f5), i6 = Decode(p6), i7 = Decode(p7), e7 = Decode(f7);
         Open({Record(Stored(p1), 90, -1, 0, -1, Stored(f1)), Record(Stored(p2), 90),
               Record(Stored(p3), 0, 0, 0, -1, Stored(f3)), Record(Stored(p4), 0, 0, 0, -1, Stored(f4)),
-              Record(Stored(p5), 90, 0, 0, -1, Stored(f5)), Record(Stored(p6), 180, 0, 0, -1, Stored(p6) + ".FIX"),
+              Record(Stored(p5), 90, 0, 0, -1, Stored(f5)),
+              Record(Stored(p6), 180, 0, 0, -1, Stored(p6) + ".FIX"),
               Record(Stored(p7), 0, 0, 0, 0, Stored(f7)), Record(Stored(p8))},
              headless);
 
@@ -97,8 +102,8 @@ TEST_F(CommitTest, EachBranchOfTheRecordCommit) {
         EXPECT_FALSE(QFileInfo::exists(p8));
         EXPECT_EQ(after[7], Record(Stored(p8)));
         // No work file is left anywhere, and the program folder is not used.
-        EXPECT_EQ(Files(), (QStringList{"P2.TIF", "P3.TIF", "P4.TIF", "P4.TIF.FIX", "P5.TIF", "P5.TIF.FIX", "P6.TIF",
-                                        "P7.TIF", "P7.TIF.FIX"}));
+        EXPECT_EQ(Files(), (QStringList{"P2.TIF", "P3.TIF", "P4.TIF", "P4.TIF.FIX", "P5.TIF", "P5.TIF.FIX",
+                                        "P6.TIF", "P7.TIF", "P7.TIF.FIX"}));
         EXPECT_EQ(Files("prog"), QStringList{"default.bmp"});
 
         // Again: nothing turns twice, the exchange goes back, the rest stays.
@@ -121,8 +126,10 @@ TEST_F(CommitTest, EachBranchOfTheRecordCommit) {
 TEST_F(CommitTest, TurnedSaveKeepsFormatResolutionAndPages) {
     // A two-page G4 TIFF at 200 x 300 dpi and a JPEG, both turned a quarter.
     const QString tiff = dir.filePath("TWO.TIF");
-    PixHolder a(pixConvertTo1(pixRead(fixtures::Native(Page("a.png", 21, PageMaker::Format::Png)).c_str()), 128));
-    PixHolder b(pixConvertTo1(pixRead(fixtures::Native(Page("b.png", 22, PageMaker::Format::Png)).c_str()), 128));
+    PixHolder a(
+        pixConvertTo1(pixRead(fixtures::Native(Page("a.png", 21, PageMaker::Format::Png)).c_str()), 128));
+    PixHolder b(
+        pixConvertTo1(pixRead(fixtures::Native(Page("b.png", 22, PageMaker::Format::Png)).c_str()), 128));
     pixSetResolution(a.pix, 200, 300);
     pixSetResolution(b.pix, 200, 300);
     ASSERT_EQ(pixWriteTiff(fixtures::Native(tiff).c_str(), a.pix, IFF_TIFF_G4, "w"), 0);
@@ -136,7 +143,8 @@ TEST_F(CommitTest, TurnedSaveKeepsFormatResolutionAndPages) {
     l_int32 format = 0;
     findFileFormat(fixtures::Native(tiff).c_str(), &format);
     EXPECT_EQ(format, IFF_TIFF_G4);
-    PixHolder page0(pixReadTiff(fixtures::Native(tiff).c_str(), 0)), page1(pixReadTiff(fixtures::Native(tiff).c_str(), 1));
+    PixHolder page0(pixReadTiff(fixtures::Native(tiff).c_str(), 0)),
+        page1(pixReadTiff(fixtures::Native(tiff).c_str(), 1));
     EXPECT_TRUE(SamePixels(page0, Turned(a, 3)));
     EXPECT_TRUE(SamePixels(page1, Turned(b, 3)));
     EXPECT_EQ(pixGetXRes(page0.pix), 300);
@@ -173,15 +181,19 @@ TEST_F(CommitTest, ProcessCurrentImageAsksAndWritesTheRecordBack) {
         frmStatusDialog* d = Progress();
         if (d && d->isVisible() && seen.isEmpty() && d->lblDoing->text().startsWith("Saving record")) {
             seen << d->windowTitle() << d->lblDoing->text() << d->lblFile->text()
-                 << QString("%1..%2 at %3").arg(d->ProgressBar1->Min()).arg(d->ProgressBar1->Max()).arg(d->ProgressBar1->Value());
+                 << QString("%1..%2 at %3")
+                        .arg(d->ProgressBar1->Min())
+                        .arg(d->ProgressBar1->Max())
+                        .arg(d->ProgressBar1->Value());
             busy = station->CommandBusy && !window->isEnabled();
         }
     };
     window->mcProcessImage->setEnabled(true);
     window->mcProcessImage->trigger();
     events.OnYield = nullptr;
-    EXPECT_EQ(Messages(),
-              (QStringList{Question, "This image file has been closed. All changes have been made permanent."}));
+    EXPECT_EQ(
+        Messages(),
+        (QStringList{Question, "This image file has been closed. All changes have been made permanent."}));
     EXPECT_EQ(seen, (QStringList{"Processing Image", "Saving record 2 of 2", "File: P2.TIF", "0..2 at 2"}));
     EXPECT_TRUE(busy);
     EXPECT_FALSE(station->CommandBusy);
@@ -254,9 +266,12 @@ TEST_F(CommitTest, ErrorsAreReportedByNumber) {
         const char* title;
         QString text; // empty: the system error report
     } table[] = {
-        {EEXIST, true, "Critical Error", Text58},   {EACCES, true, "Critical Error", Text70},
-        {EBUSY, true, "Critical Error", Text75},    {ENOSPC, true, "System Error", {}},
-        {EEXIST, false, "System Error", {}},        {EROFS, false, "Critical Error", Text70},
+        {EEXIST, true, "Critical Error", Text58},
+        {EACCES, true, "Critical Error", Text70},
+        {EBUSY, true, "Critical Error", Text75},
+        {ENOSPC, true, "System Error", {}},
+        {EEXIST, false, "System Error", {}},
+        {EROFS, false, "Critical Error", Text70},
         {ENAMETOOLONG, false, "Critical Error", Text75},
     };
     const QString p1 = Page("P1.TIF", 1);
@@ -284,7 +299,8 @@ TEST_F(CommitTest, ErrorsAreReportedByNumber) {
         if (!row.text.isEmpty())
             EXPECT_EQ(report.text, row.text);
         else
-            EXPECT_TRUE(report.text.contains(QString::number(fs::ErrnoToNumber(row.error)))) << report.text.toStdString();
+            EXPECT_TRUE(report.text.contains(QString::number(fs::ErrnoToNumber(row.error))))
+                << report.text.toStdString();
         EXPECT_TRUE(SamePixels(Decode(p1), i1)) << "the image is untouched";
         EXPECT_EQ(Files(), QStringList{"P1.TIF"}) << "no work file is left";
         EXPECT_FALSE(station->CommandBusy);
@@ -337,7 +353,8 @@ TEST_F(CommitTest, ExchangeFailingAtEachStepKeepsBothPictures) {
             names << "fix/" + f;
         if (!fault.fired) {
             completed = true;
-            EXPECT_EQ(Messages().value(1), "This image file has been closed. All changes have been made permanent.");
+            EXPECT_EQ(Messages().value(1),
+                      "This image file has been closed. All changes have been made permanent.");
             EXPECT_TRUE(SamePixels(Decode(image), enh));
             EXPECT_TRUE(SamePixels(Decode(enhanced), img));
             EXPECT_EQ(names, (QStringList{"P1.TIF", "fix/P1.FIX"}));

@@ -10,8 +10,9 @@
 using fixtures::Record;
 
 namespace {
-const QString Text70 = "You currently do not have the necessary rights to continue with this operation.  Please "
-                       "contact your system or network administrator before continuing.";
+const QString Text70 =
+    "You currently do not have the necessary rights to continue with this operation.  Please "
+    "contact your system or network administrator before continuing.";
 const QString Completed = "Batch processing job has been completed.";
 
 // A record whose image is missing, with the size the index stored for it.
@@ -39,7 +40,10 @@ TEST_F(RemoveFixed, ClearsTheRangeAndDeletesWriteProtectedFixes) {
     events.OnYield = [&](long) {
         if (frmStatusDialog* d = Progress(); d && d->isVisible() && lines.size() < 2)
             lines << d->lblDoing->text() + " | " + d->lblFile->text() + " | " +
-                         QString("%1..%2 at %3").arg(d->ProgressBar1->Min()).arg(d->ProgressBar1->Max()).arg(d->ProgressBar1->Value());
+                         QString("%1..%2 at %3")
+                             .arg(d->ProgressBar1->Min())
+                             .arg(d->ProgressBar1->Max())
+                             .arg(d->ProgressBar1->Value());
     };
     QString shown;
     prompts.OnModal([&](QDialog& d) {
@@ -48,10 +52,16 @@ TEST_F(RemoveFixed, ClearsTheRangeAndDeletesWriteProtectedFixes) {
         range.OKButton->click();
         return d.result();
     });
+    FaultInjection watch; // counts only
+    watch.Install();
     FixedImages::RemoveFixedImages(*station);
+    fs::SetFaultHook(nullptr);
     events.OnYield = nullptr;
 
     EXPECT_EQ(shown, "2..5");
+    // The write protection goes first: not every file system deletes a read-only file.
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"attributes " + fixtures::Native(f2),
+                                                    "remove " + fixtures::Native(f2)}));
     EXPECT_EQ(Messages(), QStringList{"All of the fixed images have been removed."});
     EXPECT_EQ(lines.value(0), "Removing fixed images. | Record: 2 of 5 | 2..5 at 2");
     EXPECT_TRUE(QFileInfo::exists(f1)) << "outside the range";
@@ -99,8 +109,8 @@ TEST_F(Replace, MovesEveryExistingEnhancedFileOverItsImage) {
           Record(Stored(p5), 0, 0, 0, -1, Stored(f5))});
     QStringList lines;
     events.OnYield = [&](long) {
-        if (frmStatusDialog* d = Progress(); d && d->isVisible() && d->lblDoing->text().contains('%') &&
-                                             !lines.contains(d->lblDoing->text()))
+        if (frmStatusDialog* d = Progress();
+            d && d->isVisible() && d->lblDoing->text().contains('%') && !lines.contains(d->lblDoing->text()))
             lines << d->lblDoing->text();
     };
     AnswerRange(QString(), QString());
@@ -194,8 +204,8 @@ using BlankPages = CommitTest;
 
 TEST_F(BlankPages, MarksEveryRecordBelowTheCurrentSize) {
     // 12.5 KiB: the current record's recorded size is the threshold.
-    Open({Sized("/s/P1.TIF", 100), Sized("/s/P2.TIF", 12800), Sized("/s/P3.TIF", 12799), Sized("/s/P4.TIF", 40000, -1),
-          Sized("/s/P5.TIF", 0), Sized("/s/P6.TIF", 12801)});
+    Open({Sized("/s/P1.TIF", 100), Sized("/s/P2.TIF", 12800), Sized("/s/P3.TIF", 12799),
+          Sized("/s/P4.TIF", 40000, -1), Sized("/s/P5.TIF", 0), Sized("/s/P6.TIF", 12801)});
     station->LoadRecord(2);
     station->ShowCurrentRecord();
     prompts.Press(Prompts::Yes);
