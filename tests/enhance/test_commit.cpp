@@ -415,3 +415,23 @@ TEST_F(CommitTest, BadRecordsAndAReadOnlyIndexLoseNothing) {
     EXPECT_EQ(Messages(), (QStringList{Text70, Question, Text70}));
     EXPECT_TRUE(SamePixels(Decode(p), pix));
 }
+
+// A picture the view cannot show leaves the default picture in view 0: the
+// commit must neither write that picture over the file nor turn the default.
+TEST_F(CommitTest, AnUnreadableImageIsReportedAndNothingIsWritten) {
+    const QString broken = dir.filePath("BROKEN.TIF");
+    fixtures::WriteBytes(broken, "this is not a picture");
+    Open({Record(Stored(broken), 90)});
+    const QByteArray defaultPicture = fixtures::ReadBytes(dir.filePath("prog/default.bmp"));
+    prompts.Clear();
+    AnswerRange("1", "1");
+    Commit::ProcessMultipleImages(*station);
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(Message(int(Messages().size()) - 1).title, "System Error");
+    EXPECT_TRUE(Messages().last().contains("4453")) << Messages().last().toStdString();
+    EXPECT_EQ(fixtures::ReadBytes(broken), "this is not a picture");
+    EXPECT_EQ(fixtures::ReadBytes(dir.filePath("prog/default.bmp")), defaultPicture);
+    EXPECT_EQ(station->CurrentRecord.RotationDegrees, 90);
+    EXPECT_FALSE(station->CommandBusy);
+    EXPECT_TRUE(window->isEnabled());
+}
