@@ -3,7 +3,8 @@
 // Leptonica alone turning the same files (read, turn, write in place).
 // ProcessMultipleImages runs the command as the program does, with the main
 // window showing each record before it is committed; NoWindow runs the same
-// command on a station without a window, for the cost of the display. Each
+// command on a station without a window, for the cost of the display;
+// LeptonicaSafeWrite turns the files the way a crash-safe save must. Each
 // run starts from freshly written files and an index that asks for the turn.
 #include "../common/BenchIndex.h"
 #include "../common/RatioReporter.h"
@@ -28,7 +29,9 @@
 #include <QTemporaryDir>
 #include <allheaders.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -177,11 +180,49 @@ void LeptonicaAlone(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * Pages);
 }
 
+// As LeptonicaAlone, but each page written beside its file, synced and
+// renamed over it, as a save that survives a crash must: the share of the
+// command's time that goes to keeping the files whole.
+void LeptonicaSafeWrite(benchmark::State& state) {
+    Batch& batch = TheBatch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        batch.Reset();
+        state.ResumeTiming();
+        for (const QString& file : batch.files) {
+            const QByteArray path = QFile::encodeName(file);
+            const QByteArray tmp = path + ".turn";
+            PIX* pix = pixRead(path.constData());
+            PIX* turned = pix ? pixRotateOrth(pix, 1) : nullptr;
+            bool ok = turned && pixWriteTiff(tmp.constData(), turned, IFF_TIFF_G4, "w") == 0;
+            if (ok) {
+                const int fd = ::open(tmp.constData(), O_RDONLY | O_CLOEXEC);
+                ok = fd >= 0 && ::fsync(fd) == 0;
+                if (fd >= 0)
+                    ::close(fd);
+                ok = ok && ::rename(tmp.constData(), path.constData()) == 0;
+            }
+            if (!ok)
+                state.SkipWithError("Leptonica could not turn a page");
+            pixDestroy(&turned);
+            pixDestroy(&pix);
+        }
+        state.PauseTiming();
+        if (!batch.Turned()) {
+            state.SkipWithError("Leptonica did not turn every page");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Pages);
+}
+
 } // namespace
 
 BENCHMARK(ProcessMultipleImages)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(NoWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(LeptonicaAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(LeptonicaSafeWrite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -191,7 +232,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(
         {std::make_pair(std::string("ProcessMultipleImages"), std::string("LeptonicaAlone")),
-         std::make_pair(std::string("NoWindow"), std::string("LeptonicaAlone"))});
+         std::make_pair(std::string("NoWindow"), std::string("LeptonicaAlone")),
+         std::make_pair(std::string("LeptonicaSafeWrite"), std::string("LeptonicaAlone")),
+         std::make_pair(std::string("ProcessMultipleImages"), std::string("LeptonicaSafeWrite"))});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
