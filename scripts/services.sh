@@ -62,17 +62,22 @@ start_sane() {
   echo "services: SANE test backend in $dir"
 }
 
+cups_running() {
+  lpstat -r 2>/dev/null | grep -q "scheduler is running"
+}
+
 # A CUPS queue "PDF" that prints to PDF files in the user's ~/PDF (cups-pdf).
 start_cups() {
   if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null; then
     echo "services: CUPS not installed; the queue printing test will be skipped"
     return
   fi
-  if ! lpstat -r >/dev/null 2>&1; then
+  # lpstat -r exits 0 either way; only its words tell.
+  if ! cups_running; then
     cupsd -f >"$VANTREL_SERVICES_DIR/cupsd.log" 2>&1 &
     _service_pids+=($!)
-    for _ in $(seq 1 50); do
-      lpstat -r >/dev/null 2>&1 && break
+    for _ in $(seq 1 300); do
+      cups_running && break
       sleep 0.1
     done
   fi
