@@ -9,6 +9,7 @@
 #include "frmStatusDialog.h"
 #include "modDebugLog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 
@@ -35,12 +36,14 @@ public:
     }
     bool RecordLoaded(int32_t k, const uint8_t* record) override {
         if (Due(k)) {
-            m_dialog.lblDoing->setText("Loading index file for sorting.");
-            m_dialog.lblFile->setText(
-                QFile::decodeName(IndexRecord::Trimmed(IndexRecord::Decode(record).ImagePath)));
-            m_dialog.lblEstTime->clear();
-            m_dialog.lblTimeTook->setText(RecordOf(k, m_n));
-            m_dialog.ProgressBar1->SetValue(k);
+            if (ShowDue(k)) {
+                m_dialog.lblDoing->setText("Loading index file for sorting.");
+                m_dialog.lblFile->setText(
+                    QFile::decodeName(IndexRecord::Trimmed(IndexRecord::Decode(record).ImagePath)));
+                m_dialog.lblEstTime->clear();
+                m_dialog.lblTimeTook->setText(RecordOf(k, m_n));
+                m_dialog.ProgressBar1->SetValue(k);
+            }
             m_job.Yield(true);
         }
         return !m_job.Canceled();
@@ -56,8 +59,10 @@ public:
     }
     void Moved(int32_t i) override {
         if (Due(-1)) {
-            m_dialog.ProgressBar1->SetValue(i);
-            ShowGap();
+            if (ShowDue(-1)) {
+                m_dialog.ProgressBar1->SetValue(i);
+                ShowGap();
+            }
             m_job.Yield(true);
         }
     }
@@ -69,11 +74,13 @@ public:
     }
     void RecordSaved(int32_t k) override {
         if (Due(k)) {
-            m_dialog.lblDoing->setText("Saving index file.");
-            m_dialog.lblFile->clear();
-            m_dialog.lblEstTime->clear();
-            m_dialog.lblTimeTook->setText(RecordOf(k, m_n));
-            m_dialog.ProgressBar1->SetValue(k);
+            if (ShowDue(k)) {
+                m_dialog.lblDoing->setText("Saving index file.");
+                m_dialog.lblFile->clear();
+                m_dialog.lblEstTime->clear();
+                m_dialog.lblTimeTook->setText(RecordOf(k, m_n));
+                m_dialog.ProgressBar1->SetValue(k);
+            }
             m_job.Yield(true);
         }
     }
@@ -87,6 +94,16 @@ private:
             return true;
         return (++m_steps & 63) == 0 && m_dialog.YieldDue();
     }
+    // Events are processed every few milliseconds so that Cancel acts at
+    // once; the texts and the bar, whose repainting is what costs, change a
+    // few dozen times a second.
+    bool ShowDue(int32_t k) {
+        if (k == m_n || m_everyStep || !m_sinceShown.isValid() || m_sinceShown.elapsed() >= ShowIntervalMs) {
+            m_sinceShown.start();
+            return true;
+        }
+        return false;
+    }
     void ShowGap() {
         if (m_gap > 0)
             m_dialog.lblEstTime->setText(QString::number(m_gap));
@@ -99,6 +116,8 @@ private:
     int32_t m_n = 0;
     int32_t m_gap = 0;
     uint32_t m_steps = 0;
+    static constexpr int ShowIntervalMs = 40;
+    QElapsedTimer m_sinceShown;
 };
 
 } // namespace
