@@ -43,11 +43,35 @@ lept::PixPtr Turn(PIX* pix, int quarterTurns, const std::string& path) {
     throw SystemError(ErrorNumber::PathFileAccess, lept::Failure("Cannot write the picture " + path), "ImageView");
 }
 
-void SaveTiff(const std::string& path, int quarterTurns) {
+// Whether the page decoded for showing is the whole of a file of one
+// bilevel page, so that it can be saved without decoding the file again.
+bool IsTheWholeFile(const std::string& path, PIX* shown) {
+    if (!shown || pixGetDepth(shown) != 1 || pixGetColormap(shown))
+        return false;
+    FILE* fp = fopenReadStream(path.c_str());
+    if (!fp)
+        return false;
+    l_int32 pages = 0;
+    const bool counted = tiffGetCount(fp, &pages) == 0;
+    fclose(fp);
+    l_int32 w, h, bps, spp, res, cmap, format;
+    return counted && pages == 1 &&
+           readHeaderTiff(path.c_str(), 0, &w, &h, &bps, &spp, &res, &cmap, &format) == 0 && bps == 1 &&
+           spp == 1 && !cmap && w == pixGetWidth(shown) && h == pixGetHeight(shown);
+}
+
+void SaveTiff(const std::string& path, int quarterTurns, PIX* shown) {
     struct PixaDeleter {
         void operator()(PIXA* p) const { pixaDestroy(&p); }
     };
-    std::unique_ptr<PIXA, PixaDeleter> pages(pixaReadMultipageTiff(path.c_str()));
+    std::unique_ptr<PIXA, PixaDeleter> pages;
+    if (IsTheWholeFile(path, shown)) {
+        pages.reset(pixaCreate(1));
+        if (pages)
+            pixaAddPix(pages.get(), shown, L_CLONE);
+    } else {
+        pages.reset(pixaReadMultipageTiff(path.c_str()));
+    }
     const int count = pages ? pixaGetCount(pages.get()) : 0;
     if (count == 0)
         Invalid(path, lept::Failure("cannot read its pages"));
@@ -130,7 +154,7 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
 
 } // namespace
 
-void SaveTurned(const std::string& path, int quarterTurns) {
+void SaveTurned(const std::string& path, int quarterTurns, PIX* shown) {
     quarterTurns &= 3;
     lept::RouteMessages();
     lept::TakeLastMessage();
@@ -153,7 +177,7 @@ void SaveTurned(const std::string& path, int quarterTurns) {
         const std::vector<uint8_t> turned = TurnJpeg(fs::ReadAll(path), quarterTurns);
         fs::WriteAtomically(path, turned.data(), turned.size());
     } else if (L_FORMAT_IS_TIFF(format)) {
-        SaveTiff(path, quarterTurns);
+        SaveTiff(path, quarterTurns, shown);
     } else {
         SaveSinglePage(path, format, quarterTurns);
     }

@@ -167,7 +167,13 @@ void ImageView::SaveImage() {
         throw SystemError(ErrorNumber::PathFileAccess, "No picture is loaded to save.", "ImageView");
     // Pages decoded ahead are of other files, each checked against its file
     // when it is used: saving this one leaves them be.
-    imageview::SaveTurned(m_native, Turns());
+    // The page on show spares decoding the file again when it is the whole
+    // page and the file has not changed since it was decoded.
+    FileStamp now;
+    PIX* shown = m_page.pix && m_page.kept == 1.0 && StampOf(m_native, &now) && now == m_stamp
+                     ? m_page.pix.get()
+                     : nullptr;
+    imageview::SaveTurned(m_native, Turns(), shown);
     // The file now holds the turned picture: the next load must decode it.
     m_stamp = {};
 }
