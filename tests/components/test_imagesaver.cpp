@@ -237,3 +237,32 @@ TEST_F(Saver_, ViewSavesWhatItShowsAndReleasesTheFile) {
     EXPECT_TRUE(view.FileName().isEmpty());
     EXPECT_TRUE(QFile::remove(path));
 }
+
+// A bilevel page on show is turned without decoding the file again, but
+// only while it is the file's picture: one changed since is read afresh.
+TEST_F(Saver_, ViewTurnsThePageOnShowOnlyWhileTheFileIsUnchanged) {
+    const QString path = dir.filePath("shown.tif");
+    for (const bool changedMeanwhile : {false, true}) {
+        pages::Write(pages::Marked(240, 160, 1, 200, 300).get(), path, IFF_TIFF_G4);
+        ImageView view;
+        view.resize(300, 300);
+        view.SetFileName("\"" + path + "\"");
+        if (changedMeanwhile) {
+            // Another program puts the marker in the opposite corner.
+            lept::PixPtr other(pixRotateOrth(pages::Marked(240, 160, 1, 200, 300).get(), 2));
+            pages::Write(other.get(), path, IFF_TIFF_LZW);
+        }
+        view.SetRotation(90);
+        view.SetSaveSetting(1);
+        view.SetSaveFlag(1);
+        view.SaveImage();
+
+        lept::PixPtr saved = pages::Read(path);
+        ASSERT_TRUE(saved) << changedMeanwhile;
+        EXPECT_EQ(pixGetWidth(saved.get()), 160);
+        EXPECT_EQ(pixGetXRes(saved.get()), 300); // resolution swapped with the turn
+        EXPECT_EQ(pixGetYRes(saved.get()), 200);
+        EXPECT_EQ(pixGetInputFormat(saved.get()), changedMeanwhile ? IFF_TIFF_LZW : IFF_TIFF_G4);
+        EXPECT_EQ(pages::DarkCorner(saved.get()), changedMeanwhile ? 3 : 1) << changedMeanwhile;
+    }
+}
