@@ -1,6 +1,7 @@
 #include "BatchJob.h"
 
 #include "Events.h"
+#include "Numbers.h"
 #include "ProgressBar.h"
 #include "Prompts.h"
 #include "Station.h"
@@ -8,6 +9,8 @@
 #include "frmStatusDialog.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,6 +37,34 @@ bool AskBatchRange(Station& station, const QString& start, const QString& end) {
     dialog.SetRecordCount(station.RecordCount);
     station.prompts.RunModal(dialog);
     return !dialog.UserCanceled;
+}
+
+namespace {
+bool WholeNumber(const QString& text, double* value) {
+    bool ok = false;
+    const double v = ToNumber(text, &ok);
+    if (!ok || !std::isfinite(v) || v != std::floor(v))
+        return false;
+    *value = v;
+    return true;
+}
+} // namespace
+
+std::optional<std::pair<int32_t, int32_t>> RecordRange(Station& station) {
+    frmBatchSettings& range = BatchSettings(station);
+    double start = 0, end = 0;
+    if (!WholeNumber(range.txtStartingIndex->text(), &start) || !WholeNumber(range.txtEndingIndex->text(), &end)) {
+        station.prompts.MessageBox("The starting index and the ending index must be whole numbers.  "
+                                   "No record has been changed.",
+                                   "Batch Processing - Error", Prompts::OkOnly);
+        return std::nullopt;
+    }
+    // Only records of the index are handled; a range outside it handles nothing.
+    start = std::max(start, 1.0);
+    end = std::min(end, double(station.RecordCount));
+    if (start > end)
+        return std::nullopt;
+    return std::make_pair(int32_t(start), int32_t(end));
 }
 
 frmStatusDialog& StatusDialog(Station& station) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QPointer>
 #include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 class QWidget;
 class Station;
@@ -15,6 +18,12 @@ frmBatchSettings& BatchSettings(Station& station);
 // spinners renewed for the open index's record count). Returns false when
 // the operator cancelled; the texts and options are then read from the dialog.
 bool AskBatchRange(Station& station, const QString& start, const QString& end);
+
+// The range the operator gave in the range dialog, as records of the open
+// index: texts that are not whole numbers are refused with a message that no
+// record has been changed; the range is clamped to 1..RecordCount. Nothing
+// when refused or when no record of the index lies in the range.
+std::optional<std::pair<int32_t, int32_t>> RecordRange(Station& station);
 
 // The loaded progress dialog, or a fresh one (Canceled false, timing empty).
 frmStatusDialog& StatusDialog(Station& station);

@@ -1,7 +1,6 @@
 #include "BatchRotate.h"
 
 #include "BatchJob.h"
-#include "Numbers.h"
 #include "Prompts.h"
 #include "Station.h"
 #include "SystemError.h"
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <algorithm>
-#include <cmath>
 
 namespace BatchRotate {
 
@@ -32,33 +30,13 @@ QString Title(int turn) {
     }
 }
 
-bool WholeNumber(const QString& text, double* value) {
-    bool ok = false;
-    const double v = ToNumber(text, &ok);
-    if (!ok || !std::isfinite(v) || v != std::floor(v))
-        return false;
-    *value = v;
-    return true;
-}
-
 void Run(Station& station, int turn) {
     if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
         return;
-    frmBatchSettings& range = BatchSettings(station);
-    double start = 0, end = 0;
-    if (!WholeNumber(range.txtStartingIndex->text(), &start) ||
-        !WholeNumber(range.txtEndingIndex->text(), &end)) {
-        station.prompts.MessageBox("The starting index and the ending index must be whole numbers.  "
-                                   "No record has been changed.",
-                                   "Batch Processing - Error", Prompts::OkOnly);
+    const auto range = RecordRange(station);
+    if (!range)
         return;
-    }
-    // Only records of the index are handled; a range outside it turns nothing.
-    start = std::max(start, 1.0);
-    end = std::min(end, double(station.RecordCount));
-    if (start > end)
-        return;
-    const auto first = int32_t(start), last = int32_t(end);
+    const auto [first, last] = *range;
 
     BatchJob job(station, Title(turn), first, last, {BatchJob::End::Unload, nullptr});
     try {

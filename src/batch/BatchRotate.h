@@ -19,7 +19,4 @@ QString Title(int turn);
 // The whole command: range dialog, progress dialog, one pass over the range.
 void Run(Station& station, int turn);
 
-// A range text as a record number: a whole number, or false.
-bool WholeNumber(const QString& text, double* value);
-
 } // namespace BatchRotate

@@ -1,7 +1,6 @@
 #include "BatchEnhance.h"
 
 #include "BatchJob.h"
-#include "BatchRotate.h"
 #include "CleanupEngine.h"
 #include "Clock.h"
 #include "Events.h"
@@ -146,21 +145,11 @@ QString LastFolderAndName(const QString& path) {
 void Run(Station& station, Form form) {
     if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
         return;
+    const auto records = RecordRange(station);
+    if (!records)
+        return;
+    const auto [first, last] = *records;
     frmBatchSettings& range = BatchSettings(station);
-    double start = 0, end = 0;
-    if (!BatchRotate::WholeNumber(range.txtStartingIndex->text(), &start) ||
-        !BatchRotate::WholeNumber(range.txtEndingIndex->text(), &end)) {
-        station.prompts.MessageBox("The starting index and the ending index must be whole numbers.  "
-                                   "No record has been changed.",
-                                   "Batch Processing - Error", Prompts::OkOnly);
-        return;
-    }
-    // Only records of the index are handled.
-    start = std::max(start, 1.0);
-    end = std::min(end, double(station.RecordCount));
-    if (start > end)
-        return;
-    const auto first = int32_t(start), last = int32_t(end);
     const Options options = ReadOptions(range, form);
 
     // Every job starts with Canceled cleared, so that a cancel left over from
