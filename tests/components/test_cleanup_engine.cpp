@@ -2,6 +2,8 @@
 // buttons, the operation dialog and its cancel result.
 #include "CleanupEngine.h"
 #include "CleanupPages.h"
+#include "Lept.h"
+#include "LeptonicaPix.h"
 #include "ScriptedPrompts.h"
 #include "SystemError.h"
 
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <allheaders.h>
 #include <gtest/gtest.h>
 
 using namespace cleanuptest;
@@ -272,4 +275,26 @@ TEST_F(CleanupEngineTest, OperationDialogKeepsTheOperationOnOk) {
         }
     }
     EXPECT_EQ(engine.Settings(), expected);
+}
+
+// Leptonica has one message handler per process: the image view and the
+// engine both route it, and each still gets the library's reason for a
+// failure whichever routed it last.
+TEST(LeptonicaMessages, BothPartsGetTheLibrarysReason) {
+    cleanup::RouteLeptonicaMessages();
+    lept::RouteMessages();
+    for (int round = 0; round < 2; ++round) {
+        lept::PixPtr missing(pixRead("/nonexistent/vantrel-page.tif"));
+        ASSERT_FALSE(missing);
+        if (round == 0) {
+            EXPECT_FALSE(lept::TakeLastMessage().empty());
+        } else {
+            try {
+                cleanup::Take(static_cast<PIX*>(nullptr), "read the page");
+                ADD_FAILURE() << "no error";
+            } catch (const SystemError& e) {
+                EXPECT_NE(std::string(e.what()).find("pixRead"), std::string::npos) << e.what();
+            }
+        }
+    }
 }

@@ -1,31 +1,18 @@
 #include "LeptonicaPix.h"
 
+#include "LeptonicaMessages.h"
 #include "SystemError.h"
 
-#include <QLoggingCategory>
 #include <allheaders.h>
 #include <mutex>
-
-Q_LOGGING_CATEGORY(lcCleanupLeptonica, "vantrel.leptonica", QtWarningMsg)
 
 namespace cleanup {
 
 const char* const ErrorSource = "CleanupLib.CleanupEngine";
 
 namespace {
-thread_local std::string lastMessage;
-
-void Handler(const char* message) {
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    lastMessage = text;
-    qCDebug(lcCleanupLeptonica, "%s", text.c_str());
-}
-
 std::string Detail() {
-    std::string text;
-    text.swap(lastMessage);
+    const std::string text = leptonica_messages::TakeLast();
     return text.empty() ? std::string() : " (" + text + ")";
 }
 } // namespace
@@ -66,7 +53,7 @@ void Check(int status, const char* what) {
 
 void RouteLeptonicaMessages() {
     static std::once_flag once;
-    std::call_once(once, [] { leptSetStderrHandler(Handler); });
+    std::call_once(once, [] { leptSetStderrHandler(leptonica_messages::Handler); });
 }
 
 } // namespace cleanup

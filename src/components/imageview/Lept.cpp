@@ -1,26 +1,13 @@
 #include "Lept.h"
 
-#include <QLoggingCategory>
+#include "LeptonicaMessages.h"
+
 #include <QtEndian>
 #include <allheaders.h>
 #include <cstring>
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcLeptonica, "vantrel.leptonica", QtWarningMsg)
-
 namespace lept {
-
-namespace {
-thread_local std::string lastMessage;
-
-void Handler(const char* message) {
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    lastMessage = text;
-    qCDebug(lcLeptonica, "%s", text.c_str());
-}
-} // namespace
 
 void PixDeleter::operator()(PIX* p) const {
     pixDestroy(&p);
@@ -28,13 +15,11 @@ void PixDeleter::operator()(PIX* p) const {
 
 void RouteMessages() {
     static std::once_flag once;
-    std::call_once(once, [] { leptSetStderrHandler(Handler); });
+    std::call_once(once, [] { leptSetStderrHandler(leptonica_messages::Handler); });
 }
 
 std::string TakeLastMessage() {
-    std::string text;
-    text.swap(lastMessage);
-    return text;
+    return leptonica_messages::TakeLast();
 }
 
 std::string Failure(const std::string& operation) {
