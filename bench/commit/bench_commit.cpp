@@ -7,13 +7,13 @@
 // LeptonicaSafeWrite turns the files the way a crash-safe save must. Each
 // run starts from freshly written files and an index that asks for the turn.
 #include "../common/BenchIndex.h"
+#include "../common/BenchPages.h"
 #include "../common/RatioReporter.h"
 #include "BatchJob.h"
 #include "Clock.h"
 #include "CommitCommands.h"
 #include "Events.h"
 #include "IndexRecord.h"
-#include "PageMaker.h"
 #include "ScriptedPrompts.h"
 #include "Station.h"
 #include "frmBatchSettings.h"
@@ -45,13 +45,8 @@ struct Batch {
 
     Batch() {
         for (int i = 1; i <= 4; ++i) {
-            PageMaker::PageSpec spec; // A4 at 300 dpi
-            spec.seed = uint32_t(i);
-            spec.title = QString("Page %1").arg(i);
-            spec.specks = 50;
             const QString path = dir.filePath(QString("drawn%1.tif").arg(i));
-            PageMaker::WritePage(PageMaker::DrawPage(spec), QFile::encodeName(path).toStdString(),
-                                 PageMaker::Format::TiffG4);
+            bench::WriteA4Page(path, i);
             QFile f(path);
             f.open(QIODevice::ReadOnly);
             drawn.push_back(f.readAll());
@@ -155,7 +150,11 @@ void NoWindow(benchmark::State& state) {
     RunCommand(state, false);
 }
 
-void LeptonicaAlone(benchmark::State& state) {
+// Turns every page with Leptonica alone: read, turn, write. With safeWrite
+// each page is written beside its file, synced and renamed over it, as a
+// save that survives a crash must: the share of the command's time that
+// goes to keeping the files whole.
+void TurnWithLeptonica(benchmark::State& state, bool safeWrite) {
     Batch& batch = TheBatch();
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,44 +162,16 @@ void LeptonicaAlone(benchmark::State& state) {
         state.ResumeTiming();
         for (const QString& file : batch.files) {
             const QByteArray path = QFile::encodeName(file);
+            const QByteArray target = safeWrite ? path + ".turn" : path;
             PIX* pix = pixRead(path.constData());
             PIX* turned = pix ? pixRotateOrth(pix, 1) : nullptr;
-            if (!turned || pixWriteTiff(path.constData(), turned, IFF_TIFF_G4, "w") != 0)
-                state.SkipWithError("Leptonica could not turn a page");
-            pixDestroy(&turned);
-            pixDestroy(&pix);
-        }
-        state.PauseTiming();
-        if (!batch.Turned()) {
-            state.SkipWithError("Leptonica did not turn every page");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * Pages);
-}
-
-// As LeptonicaAlone, but each page written beside its file, synced and
-// renamed over it, as a save that survives a crash must: the share of the
-// command's time that goes to keeping the files whole.
-void LeptonicaSafeWrite(benchmark::State& state) {
-    Batch& batch = TheBatch();
-    for (auto _ : state) {
-        state.PauseTiming();
-        batch.Reset();
-        state.ResumeTiming();
-        for (const QString& file : batch.files) {
-            const QByteArray path = QFile::encodeName(file);
-            const QByteArray tmp = path + ".turn";
-            PIX* pix = pixRead(path.constData());
-            PIX* turned = pix ? pixRotateOrth(pix, 1) : nullptr;
-            bool ok = turned && pixWriteTiff(tmp.constData(), turned, IFF_TIFF_G4, "w") == 0;
-            if (ok) {
-                const int fd = ::open(tmp.constData(), O_RDONLY | O_CLOEXEC);
+            bool ok = turned && pixWriteTiff(target.constData(), turned, IFF_TIFF_G4, "w") == 0;
+            if (ok && safeWrite) {
+                const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
                 ok = fd >= 0 && ::fsync(fd) == 0;
                 if (fd >= 0)
                     ::close(fd);
-                ok = ok && ::rename(tmp.constData(), path.constData()) == 0;
+                ok = ok && ::rename(target.constData(), path.constData()) == 0;
             }
             if (!ok)
                 state.SkipWithError("Leptonica could not turn a page");
@@ -215,6 +186,13 @@ void LeptonicaSafeWrite(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * Pages);
+}
+
+void LeptonicaAlone(benchmark::State& state) {
+    TurnWithLeptonica(state, false);
+}
+void LeptonicaSafeWrite(benchmark::State& state) {
+    TurnWithLeptonica(state, true);
 }
 
 } // namespace

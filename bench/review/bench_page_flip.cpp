@@ -1,4 +1,5 @@
 #include "../common/BenchIndex.h"
+#include "../common/BenchPages.h"
 // Page flip at Best Fit on A4 pages at 300 dpi (2480 x 3508, G4): LoadRecord
 // and ShowCurrentRecord until view 0 has painted the new page offscreen,
 // compared in one run with a bare Leptonica decode of the same files.
@@ -13,7 +14,6 @@
 #include "Events.h"
 #include "ImageView.h"
 #include "IndexRecord.h"
-#include "PageMaker.h"
 #include "ScriptedPrompts.h"
 #include "Station.h"
 #include "frmMain.h"
@@ -41,13 +41,8 @@ struct Batch {
         // every step loads another file.
         QStringList drawn;
         for (int i = 1; i <= 2; ++i) {
-            PageMaker::PageSpec spec; // A4 at 300 dpi
-            spec.seed = uint32_t(i);
-            spec.title = QString("Page %1").arg(i);
-            spec.specks = 50;
             const QString path = dir.filePath(QString("P%1.TIF").arg(i));
-            PageMaker::WritePage(PageMaker::DrawPage(spec), QFile::encodeName(path).toStdString(),
-                                 PageMaker::Format::TiffG4);
+            bench::WriteA4Page(path, i);
             drawn << path;
         }
         pages = drawn;
