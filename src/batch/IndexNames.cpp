@@ -64,25 +64,17 @@ std::optional<QByteArray> CompanionName(const QByteArray& fileName, const QStrin
     return fileName.left(fileName.size() - cut) + QFile::encodeName(companionType.mid(2));
 }
 
-Wildcard::Wildcard(const QString& pattern) : m_folded(pattern.toCaseFolded()) {
-    m_everything = pattern == "*.*" || pattern == "*";
-}
-
-bool Wildcard::Matches(const QString& name) const {
-    if (m_everything)
-        return true;
-    const QString text = name.toCaseFolded();
-    const QChar* p = m_folded.constData();
-    const QChar* pEnd = p + m_folded.size();
-    const QChar* t = text.constData();
-    const QChar* tEnd = t + text.size();
-    const QChar* starP = nullptr; // just after the last '*' seen
-    const QChar* starT = nullptr; // where that '*' began to match
+namespace {
+// '*' takes any run of characters, '?' any one; both texts already folded.
+template <typename Char>
+bool WildcardMatch(const Char* p, const Char* pEnd, const Char* t, const Char* tEnd) {
+    const Char* starP = nullptr; // just after the last '*' seen
+    const Char* starT = nullptr; // where that '*' began to match
     while (t < tEnd) {
-        if (p < pEnd && *p == '*') {
+        if (p < pEnd && *p == Char('*')) {
             starP = ++p;
             starT = t;
-        } else if (p < pEnd && (*p == '?' || *p == *t)) {
+        } else if (p < pEnd && (*p == Char('?') || *p == *t)) {
             ++p;
             ++t;
         } else if (starP) {
@@ -92,9 +84,43 @@ bool Wildcard::Matches(const QString& name) const {
             return false;
         }
     }
-    while (p < pEnd && *p == '*')
+    while (p < pEnd && *p == Char('*'))
         ++p;
     return p == pEnd;
+}
+
+char AsciiFolded(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+} // namespace
+
+Wildcard::Wildcard(const QString& pattern) : m_folded(pattern.toCaseFolded()) {
+    m_everything = pattern == "*.*" || pattern == "*";
+    m_ascii = std::all_of(m_folded.begin(), m_folded.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (m_ascii)
+        m_asciiFolded = m_folded.toStdString();
+}
+
+bool Wildcard::Matches(const QString& name) const {
+    if (m_everything)
+        return true;
+    const QString text = name.toCaseFolded();
+    return WildcardMatch(m_folded.constData(), m_folded.constData() + m_folded.size(), text.constData(),
+                         text.constData() + text.size());
+}
+
+bool Wildcard::MatchesFileName(const char* name) const {
+    if (m_everything)
+        return true;
+    char folded[256];
+    size_t n = 0;
+    for (; name[n] != '\0'; ++n) {
+        if (!m_ascii || n == sizeof folded || (unsigned char)name[n] >= 0x80)
+            return Matches(QFile::decodeName(name));
+        folded[n] = AsciiFolded(name[n]);
+    }
+    return WildcardMatch(m_asciiFolded.data(), m_asciiFolded.data() + m_asciiFolded.size(), folded,
+                         folded + n);
 }
 
 QString SummaryText(int32_t runCount, int32_t totalFiles) {

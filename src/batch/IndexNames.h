@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // The name and text rules of the index maker, free of widgets and files so
 // that each is tested on its own. Native paths are raw file-system bytes.
@@ -42,9 +43,14 @@ class Wildcard {
 public:
     explicit Wildcard(const QString& pattern);
     bool Matches(const QString& name) const;
+    // The same for a name as the file system gives it; plain ASCII names are
+    // matched without being converted (a directory may hold tens of thousands).
+    bool MatchesFileName(const char* name) const;
 
 private:
     QString m_folded;
+    std::string m_asciiFolded; // the pattern, when it is plain ASCII
+    bool m_ascii = false;
     bool m_everything = false;
 };
 

@@ -1,6 +1,8 @@
 // The index maker's name and text rules, without files or widgets.
 #include "IndexNames.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace IndexNames;
@@ -91,13 +93,19 @@ TEST(IndexMakerRules, WildcardIgnoresLetterCase) {
         {"*", "x.y", true},
         {"*1*.tif", "a1b1.TIF", true},
         {"*.tïf", "X.TÏF", true},
+        {"*.tïf", "x.tif", false},
+        {"*.TIF", QString(300, 'a') + ".Tif", true},
+        {"*.TIF", QString(300, 'a') + ".tiff", false},
         {"*.TIF", "scan 1 \"a\".TIF", true},
         {"*.FIX", "x.TIF", false},
         {"", "x", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Wildcard(c.pattern).Matches(c.name), c.matches)
             << c.pattern.toStdString() << " " << c.name.toStdString();
+        EXPECT_EQ(Wildcard(c.pattern).MatchesFileName(QFile::encodeName(c.name).constData()), c.matches)
+            << "as file-system bytes: " << c.pattern.toStdString() << " " << c.name.toStdString();
+    }
 }
 
 TEST(IndexMakerRules, SummaryAndCountTexts) {
