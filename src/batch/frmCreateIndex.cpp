@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QStringList kImageTypes = {"*.ART", "*.BMP", "*.CLP", "*.GIF", "*.JBIG",
@@ -68,11 +69,11 @@ public:
     void SetFile(const QString& text) override { Keep(1, text); }
     void SetTimeTook(const QString& text) override { Keep(2, text); }
     void SetEstTime(const QString& text) override { Keep(3, text); }
+    // Kept with the lines: a bar that moves between two showings would be
+    // repainted at every yield.
     void SetBar(double max, double value) override {
-        if (!m_dialog)
-            return;
-        m_dialog->ProgressBar1->SetMax(max);
-        m_dialog->ProgressBar1->SetValue(value);
+        m_bar = {max, value};
+        m_barChanged = true;
     }
     // Events are processed every few milliseconds so that Cancel acts at
     // once, but repainting the texts is what costs: they change a few dozen
@@ -116,6 +117,11 @@ private:
                 labels[i]->setText(m_lines[i]);
                 m_changed[i] = false;
             }
+        if (m_barChanged) {
+            m_dialog->ProgressBar1->SetMax(m_bar.first);
+            m_dialog->ProgressBar1->SetValue(m_bar.second);
+            m_barChanged = false;
+        }
     }
 
     Station& m_station;
@@ -123,6 +129,8 @@ private:
     QPointer<frmStatusDialog> m_dialog;
     QString m_lines[4];
     bool m_changed[4] = {};
+    std::pair<double, double> m_bar; // max, value
+    bool m_barChanged = false;
     static constexpr int ShowIntervalMs = 40;
     QElapsedTimer m_sinceShown;
 };
