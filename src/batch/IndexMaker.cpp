@@ -13,23 +13,13 @@
 #include <QFile>
 #include <algorithm>
 #include <dirent.h>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace {
 const QString kProgramTitle = "Vantrel";
 const QString kIndexMakerTitle = "Index Maker";
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsHidden(const char* name) {
-    return name[0] == '.';
-}
 
 QString OpenFailureText(const QString& indexPath, const SystemError& e) {
     if (e.number == ErrorNumber::FileNotFound || e.number == ErrorNumber::PathNotFound)
@@ -47,15 +37,6 @@ double IndexMaker::PauseSeconds(SettingsStore& settings) {
     return std::max(seconds, 0.0);
 }
 
-bool IndexMaker::IsDirectory(const std::string& sFile, DirectoryId* id) {
-    struct stat st;
-    if (sFile.empty() || ::stat(sFile.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if (id)
-        *id = {st.st_dev, st.st_ino};
-    return true;
-}
-
 bool IndexMaker::Stopped() {
     return m_failed || m_ui.Canceled();
 }
@@ -65,6 +46,7 @@ int32_t IndexMaker::Run(const IndexRun& run) {
     m_runCount = 0;
     m_failed = false;
     m_walkPath.clear();
+    m_aheadTried = false;
     m_pause = PauseSeconds(m_station.Settings);
     m_ui.RunStarting();
 
@@ -79,6 +61,7 @@ int32_t IndexMaker::Run(const IndexRun& run) {
 
     m_ui.ShowProgress();
     FindFiles(QFile::encodeName(run.Directory), run.FileType);
+    m_ahead.reset();
     FlushRecords();
     try {
         m_writer.Close();
@@ -117,22 +100,26 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
         ~PopOnReturn() { path.pop_back(); }
     } pop{m_walkPath};
 
-    // A directory's records are in the file before the walk goes on, so a
-    // write failure stops the walk where it happened.
-    if (!ListFiles(sSrcDir, sSearchItem, shown) || !FlushRecords())
-        return;
-    if (!m_run.SubDirectories)
-        return;
-    if (m_ui.Canceled()) {
-        if (!FlushRecords())
+    std::vector<QByteArray> subDirectories;
+    {
+        // Not held while going down: it keeps its directory open.
+        const std::shared_ptr<DirectoryRead> read = ReadDirectory(sSrcDir, sSearchItem);
+        // A directory's records are in the file before the walk goes on, so a
+        // write failure stops the walk where it happened.
+        if (!ListFiles(sSrcDir, shown, *read) || !FlushRecords())
             return;
-        m_station.prompts.MessageBox("Index creation was canceled.", kProgramTitle, Prompts::OkOnly);
-        return;
+        if (!m_run.SubDirectories)
+            return;
+        if (m_ui.Canceled()) {
+            if (!FlushRecords())
+                return;
+            m_station.prompts.MessageBox("Index creation was canceled.", kProgramTitle, Prompts::OkOnly);
+            return;
+        }
+        if (m_failed)
+            return;
+        subDirectories = CollectSubDirectories(sSrcDir, *read);
     }
-    if (m_failed)
-        return;
-
-    const std::vector<QByteArray> subDirectories = CollectSubDirectories(sSrcDir);
     if (m_pause > 0)
         m_station.clock.Wait(m_pause, m_station.events);
 
@@ -145,46 +132,55 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
     }
 }
 
-bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem, const QString& shown) {
-    DirHandle dir(::opendir(sSrcDir.constData()));
-    if (!dir) {
+std::shared_ptr<DirectoryRead> IndexMaker::ReadDirectory(const QByteArray& sSrcDir,
+                                                         const QString& sSearchItem) {
+    const IndexNames::Wildcard pattern(sSearchItem);
+    if (!m_aheadTried) {
+        // Started at the first directory, once the run is sure to walk it.
+        m_aheadTried = true;
+        try {
+            m_ahead = std::make_unique<WalkAhead>(sSrcDir, pattern, m_run.SubDirectories);
+        } catch (const std::system_error&) {
+            // No second thread: every directory is read here.
+        }
+    }
+    if (m_ahead) {
+        if (std::shared_ptr<DirectoryRead> read = m_ahead->Take(sSrcDir))
+            return read;
+        m_ahead.reset();
+    }
+    return DirectoryRead::Read(sSrcDir, pattern);
+}
+
+bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& shown, DirectoryRead& read) {
+    if (!read.Readable()) {
         PassOver(sSrcDir, shown);
         return false;
     }
-    const int fd = ::dirfd(dir.get());
-    const IndexNames::Wildcard pattern(sSearchItem);
     const QString currentDirectory = "Current directory: " + shown;
+    const std::vector<const char*>& names = read.Files();
     int32_t directoryCount = 0;
-    QString lastFound;
+    const char* lastFound = nullptr;
     bool lastShown = true;
-    while (!Stopped()) {
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry)
-            break;
-        if (IsHidden(entry->d_name) || entry->d_type == DT_DIR)
+    for (size_t i = 0; i < names.size() && !Stopped(); ++i) {
+        const std::optional<int64_t> length = read.Length(i);
+        if (!length)
             continue;
-        const QByteArray name(entry->d_name);
-        const QString nameText = QFile::decodeName(name);
-        if (!pattern.Matches(nameText))
-            continue;
-        struct stat st;
-        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (!WriteFile(sSrcDir, name, st.st_size))
+        if (!WriteFile(sSrcDir, names[i], *length))
             break;
         ++m_totals.TotalFiles;
         ++m_runCount;
         ++directoryCount;
-        lastFound = nameText;
+        lastFound = names[i];
         // Texts are made only when the window will show them; the last
         // file's texts are shown below in any case.
         lastShown = m_ui.TextsDue();
         if (lastShown)
-            ShowFound(lastFound, currentDirectory, directoryCount);
+            ShowFound(QFile::decodeName(lastFound), currentDirectory, directoryCount);
         m_ui.YieldEvents();
     }
-    if (directoryCount > 0 && !lastShown)
-        ShowFound(lastFound, currentDirectory, directoryCount);
+    if (lastFound && !lastShown)
+        ShowFound(QFile::decodeName(lastFound), currentDirectory, directoryCount);
     return true;
 }
 
@@ -195,13 +191,14 @@ void IndexMaker::ShowFound(const QString& name, const QString& currentDirectory,
     m_ui.SetEstTime(IndexNames::FilesFoundText(directoryCount, m_totals.TotalFiles));
 }
 
-bool IndexMaker::WriteFile(const QByteArray& sSrcDir, const QByteArray& name, int64_t length) {
+bool IndexMaker::WriteFile(const QByteArray& sSrcDir, const char* name, int64_t length) {
     IndexRecord record;
     record.FileSize = int32_t(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
     record.SetImagePath(sSrcDir + name);
     record.EnhancedPath = IndexRecord::Zeros();
     if (m_run.Companions) {
-        if (const auto companion = IndexNames::CompanionName(name, m_run.FileType, m_run.CompanionType)) {
+        if (const auto companion =
+                IndexNames::CompanionName(QByteArray(name), m_run.FileType, m_run.CompanionType)) {
             const QByteArray path = sSrcDir + *companion;
             if (modDebugLog::FileExists(path.toStdString())) {
                 record.Enhanced = -1;
@@ -240,29 +237,24 @@ void IndexMaker::ReportWriteFailure(const SystemError& e) {
                                  kIndexMakerTitle, Prompts::OkOnly);
 }
 
-std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir) {
+std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir,
+                                                          const DirectoryRead& read) {
     std::vector<QByteArray> found;
-    DirHandle dir(::opendir(sSrcDir.constData()));
-    if (!dir)
-        return found;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (IsHidden(entry->d_name))
-            continue;
-        const QByteArray name(entry->d_name);
+    for (const DirectoryRead::Entry& entry : read.Entries()) {
+        const char* name = read.Name(entry);
         if (m_ui.TextsDue()) {
             m_ui.SetDoing("Scanning for subdirectories.");
             m_ui.SetFile("FAT entry found: " + QFile::decodeName(name));
         }
         DirectoryId id;
-        const bool maybeDirectory =
-            entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        const bool maybeDirectory = entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN;
         if (maybeDirectory && IsDirectory((sSrcDir + name).toStdString(), &id) &&
             std::find(m_walkPath.begin(), m_walkPath.end(), id) == m_walkPath.end()) {
             m_ui.SetDoing("Scanning for directories.");
             m_ui.SetFile("Directory found: " + QFile::decodeName(name));
             m_ui.SetTimeTook("        Scanning for subdirectories...");
             m_ui.SetEstTime(IndexNames::TotalDirectoriesText(m_totals.TotalDirectories));
-            found.push_back(name);
+            found.emplace_back(name);
             ++m_totals.TotalDirectories;
         }
         m_ui.YieldEvents();

@@ -1,13 +1,12 @@
 #pragma once
+#include "DirectoryReads.h"
 #include "IndexWriter.h"
 #include "SystemError.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <string>
-#include <sys/types.h>
-#include <utility>
+#include <memory>
 #include <vector>
 
 class IndexMakerUi;
@@ -47,24 +46,18 @@ public:
     // Scans one directory and, with sub-directories on, those below it.
     void FindFiles(QByteArray sSrcDir, const QString& sSearchItem);
 
-    struct DirectoryId {
-        dev_t device = 0;
-        ino_t inode = 0;
-        bool operator==(const DirectoryId&) const = default;
-    };
-    // True when the attributes of the path can be read and say directory
-    // (links followed); *id then names the directory itself.
-    static bool IsDirectory(const std::string& sFile, DirectoryId* id = nullptr);
     // Seconds waited before a directory's sub-directories are entered:
     // "Index Maker Pause" in "Settings", 5 when absent.
     static double PauseSeconds(SettingsStore& settings);
 
 private:
     bool Stopped();
+    // Read ahead on the walk-ahead thread when it can be, here otherwise.
+    std::shared_ptr<DirectoryRead> ReadDirectory(const QByteArray& sSrcDir, const QString& sSearchItem);
     // False when the directory cannot be read (it is then passed over).
-    bool ListFiles(const QByteArray& sSrcDir, const QString& sSearchItem, const QString& shown);
-    std::vector<QByteArray> CollectSubDirectories(const QByteArray& sSrcDir);
-    bool WriteFile(const QByteArray& sSrcDir, const QByteArray& name, int64_t length);
+    bool ListFiles(const QByteArray& sSrcDir, const QString& shown, DirectoryRead& read);
+    std::vector<QByteArray> CollectSubDirectories(const QByteArray& sSrcDir, const DirectoryRead& read);
+    bool WriteFile(const QByteArray& sSrcDir, const char* name, int64_t length);
     // Puts the gathered records in the file; false (reported) when that fails.
     bool FlushRecords();
     void ReportWriteFailure(const SystemError& e);
@@ -77,6 +70,9 @@ private:
     IndexRun m_run;
     QString m_indexPath;
     IndexWriter m_writer;
+    // Lives for one run: its thread is not kept while the window idles.
+    std::unique_ptr<WalkAhead> m_ahead;
+    bool m_aheadTried = false;
     int32_t m_runCount = 0;
     double m_pause = 5;
     bool m_failed = false;
