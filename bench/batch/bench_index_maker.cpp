@@ -2,8 +2,9 @@
 // window (OK pressed, progress dialog, coalesced yields, pause 0) against
 // `find DIR -type f -iname '*.tif'` over the same tree, in one run. Two more
 // figures show where the time goes: the walk without widgets, and a bare
-// loop making only the system calls the walk cannot avoid (list, length,
-// one positioned write per 64 records, as the index writer gathers them).
+// loop on one thread making only the system calls the walk cannot avoid
+// (list, length, one positioned write per 64 records, as the index writer
+// gathers them); the walk itself looks lengths up on two threads.
 #include "../common/RatioReporter.h"
 #include "BatchJob.h"
 #include "Clock.h"
