@@ -119,7 +119,7 @@ void WalkAhead::Walk(const QByteArray& dir, std::vector<DirectoryId>& ancestors)
     ancestors.push_back(self);
     std::vector<QByteArray> subDirectories;
     for (const DirectoryRead::Entry& entry : read->Entries()) {
-        if (entry.type != DT_DIR && entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+        if (!entry.MayBeDirectory())
             continue;
         const QByteArray path = dir + read->Name(entry);
         DirectoryId id;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <dirent.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,8 @@ public:
     struct Entry {
         qsizetype at;       // where the name starts
         unsigned char type; // as the directory gives it (DT_...)
+        // Only these can name a directory; the others need no look-up.
+        bool MayBeDirectory() const { return type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN; }
     };
 
     // A directory that cannot be opened gives a reading that is not Readable().

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <dirent.h>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -247,8 +246,7 @@ std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrc
             m_ui.SetFile("FAT entry found: " + QFile::decodeName(name));
         }
         DirectoryId id;
-        const bool maybeDirectory = entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN;
-        if (maybeDirectory && IsDirectory((sSrcDir + name).toStdString(), &id) &&
+        if (entry.MayBeDirectory() && IsDirectory((sSrcDir + name).toStdString(), &id) &&
             std::find(m_walkPath.begin(), m_walkPath.end(), id) == m_walkPath.end()) {
             m_ui.SetDoing("Scanning for directories.");
             m_ui.SetFile("Directory found: " + QFile::decodeName(name));
