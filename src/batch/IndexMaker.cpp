@@ -133,12 +133,12 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
 
 std::shared_ptr<DirectoryRead> IndexMaker::ReadDirectory(const QByteArray& sSrcDir,
                                                          const QString& sSearchItem) {
-    const IndexNames::Wildcard pattern(sSearchItem);
     if (!m_aheadTried) {
         // Started at the first directory, once the run is sure to walk it.
         m_aheadTried = true;
         try {
-            m_ahead = std::make_unique<WalkAhead>(sSrcDir, pattern, m_run.SubDirectories);
+            m_ahead =
+                std::make_unique<WalkAhead>(sSrcDir, IndexNames::Wildcard(sSearchItem), m_run.SubDirectories);
         } catch (const std::system_error&) {
             // No second thread: every directory is read here.
         }
@@ -148,7 +148,7 @@ std::shared_ptr<DirectoryRead> IndexMaker::ReadDirectory(const QByteArray& sSrcD
             return read;
         m_ahead.reset();
     }
-    return DirectoryRead::Read(sSrcDir, pattern);
+    return DirectoryRead::Read(sSrcDir, IndexNames::Wildcard(sSearchItem));
 }
 
 bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& shown, DirectoryRead& read) {
