@@ -1,5 +1,7 @@
 #include "Fs.h"
 
+#include "ReplaceFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,11 +14,12 @@ namespace fs {
 
 namespace {
 FaultHook g_faultHook;
+} // namespace
+
 void BeforeChange(const char* call, const std::string& path) {
     if (g_faultHook)
         g_faultHook(call, path);
 }
-} // namespace
 
 void SetFaultHook(FaultHook hook) {
     g_faultHook = std::move(hook);
@@ -154,48 +157,11 @@ std::string UniqueSibling(const std::string& path, const std::string& tag) {
     }
 }
 
-static void WriteFd(int fd, const void* data, size_t size, const std::string& path) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno, "write", path);
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
-void WriteAtomically(const std::string& path, const void* data, size_t size) {
+void WriteAtomically(const std::string& path, const void* data, size_t size, const char* tag) {
     BeforeChange("write", path);
-    const std::string tmp = UniqueSibling(path, "tmp");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        ThrowErrno(errno, "create", tmp);
-    try {
-        WriteFd(fd, data, size, tmp);
-        if (::fsync(fd) != 0)
-            ThrowErrno(errno, "sync", tmp);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        ThrowErrno(e, "close", tmp);
-    }
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        ::chmod(tmp.c_str(), st.st_mode & 07777);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        ThrowErrno(e, "rename", path);
-    }
+    ReplaceFile file(path, tag);
+    file.Write(data, size);
+    file.Commit();
 }
 
 void Copy(const std::string& from, const std::string& to) {

@@ -27,18 +27,21 @@ void Remove(const std::string& path);
 void MakeWritable(const std::string& path);
 bool IsReadOnly(const std::string& path);
 
-// Reads a whole file / writes a whole file atomically (temporary beside it, fsync, rename).
+// Reads a whole file / writes a whole file atomically (through ReplaceFile).
 std::vector<uint8_t> ReadAll(const std::string& path);
-void WriteAtomically(const std::string& path, const void* data, size_t size);
+// tag is the work file's kind (ReplaceFile::Tags).
+void WriteAtomically(const std::string& path, const void* data, size_t size, const char* tag = "tmp");
 
 // A fresh name beside `path` that does not exist yet: path + "." + tag + digits.
 std::string UniqueSibling(const std::string& path, const std::string& tag);
 
 // Test seam: when set, runs before every call here that changes the file
-// system ("write", "copy", "rename", "remove", "attributes") with the path it
+// system ("write", "copy", "sync", "rename", "remove", "attributes") with the path it
 // changes; a hook that throws makes that call fail before it touches a file.
 using FaultHook = std::function<void(const std::string& call, const std::string& path)>;
 void SetFaultHook(FaultHook hook);
+// Runs the hook, for the file calls made outside this file (ReplaceFile).
+void BeforeChange(const char* call, const std::string& path);
 
 std::string DirName(const std::string& path);
 std::string BaseName(const std::string& path);
