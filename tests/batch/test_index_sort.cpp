@@ -5,11 +5,14 @@
 #include "frmStatusDialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <csignal>
 #include <cstring>
 #include <random>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixtures::Record;
 using IndexSort::Key;
@@ -355,4 +358,38 @@ TEST_F(SortCommand, AFailureLeavesTheIndexIntact) {
         EXPECT_FALSE(Progress(*station).isVisible());
         EXPECT_EQ(events.BusyCalls, events.UnbusyCalls);
     }
+}
+
+// The new index is made beside the old one under a name of its own: dangling
+// links planted under the names earlier versions used are never written
+// through, and the work file a killed sort left behind goes.
+TEST(IndexSortFiles, PlantedLinksAreNotFollowedAndAKilledSortsFileGoes) {
+    QTemporaryDir dir, outside;
+    const QString path = dir.filePath("job.idx");
+    std::vector<IndexRecord> records;
+    for (int k = 0; k < 50; ++k)
+        records.push_back(Sized("/s/P" + QByteArray::number(100 - k), k));
+    fixtures::WriteIndex(path, records);
+    const std::string native = fixtures::Native(path);
+    for (int n = 0; n < 1000; ++n) {
+        const std::string link = native + ".sort" + std::to_string(n);
+        ASSERT_EQ(::symlink(fixtures::Native(outside.filePath(QString::number(n))).c_str(), link.c_str()), 0);
+    }
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const QString stale = path + ".sort-" + QString::number(gone) + "-0badf00d";
+    fixtures::WriteBytes(stale, QByteArray(3 * IndexRecord::Size, 'x'));
+
+    IndexSort::LoadedIndex loaded = IndexSort::LoadIndexForSort(native);
+    IndexSort::SaveSortedIndex(loaded, IndexSort::SortOrder(loaded, Key::Name));
+    const auto sorted = fixtures::ReadIndex(path);
+    ASSERT_EQ(sorted.size(), records.size());
+    EXPECT_EQ(sorted.front().ImagePathTrimmed(), "/s/P100");
+    EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    EXPECT_TRUE(QDir(outside.path()).isEmpty()) << "nothing written through a link";
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::System | QDir::Files).size(), 1001)
+        << "the index and the links";
 }

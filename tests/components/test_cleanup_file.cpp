@@ -3,6 +3,7 @@
 #include "CleanupEngine.h"
 #include "CleanupOps.h"
 #include "CleanupPages.h"
+#include "Oversized.h"
 #include "ScriptedPrompts.h"
 #include "SystemError.h"
 
@@ -137,6 +138,8 @@ TEST_F(CleanupFile, BadInputRaisesAClearErrorAndLeavesNothingBehind) {
         {"text", bytes("this is not an image at all, just words\n"), "out", 4453, "not an image"},
         {"truncated png", bytes(png.left(120)), "out", 4453, "cannot read image"},
         {"huge grey page", bytes("P5\n20000 20000\n255\n" + QByteArray(64, '\x80')), "out", 7, "too large"},
+        {"a header claiming 30000 x 30000", bytes(oversized::Claiming(IFF_JFIF_JPEG, 30000, 30000)), "out", 7,
+         "too large (30000 x 30000 pixels"},
         {"output is the input", bytes(png), "in", 75, "over the image it is made from"},
         {"no such folder", bytes(png), "missing/out", ErrorNumber::PathNotFound, "folder does not exist"},
     };

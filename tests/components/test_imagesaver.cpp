@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <allheaders.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -264,5 +267,34 @@ TEST_F(Saver_, ViewTurnsThePageOnShowOnlyWhileTheFileIsUnchanged) {
         EXPECT_EQ(pixGetYRes(saved.get()), 200);
         EXPECT_EQ(pixGetInputFormat(saved.get()), changedMeanwhile ? IFF_TIFF_LZW : IFF_TIFF_G4);
         EXPECT_EQ(pages::DarkCorner(saved.get()), changedMeanwhile ? 3 : 1) << changedMeanwhile;
+    }
+}
+
+// The turned picture is written beside the file under a name of its own:
+// dangling links planted under the names earlier versions used (a.tif.turnN)
+// are never written through and the file never becomes a link, and the work
+// file that a killed commit left beside the picture goes.
+TEST_F(Saver_, TurnsBesidePlantedLinksAndSweepsAKilledTurnsFile) {
+    QTemporaryDir outside;
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    for (const auto& [name, format] : {std::pair{"a.tif", IFF_TIFF_G4}, std::pair{"b.jpg", IFF_JFIF_JPEG}}) {
+        const QString path = dir.filePath(name);
+        pages::Write(pages::Marked(64, 48, format == IFF_JFIF_JPEG ? 8 : 1).get(), path, format);
+        const std::string native = pages::Native(path);
+        for (int n = 0; n < 1000; ++n) {
+            const std::string target = pages::Native(outside.filePath(QString(name) + QString::number(n)));
+            ASSERT_EQ(::symlink(target.c_str(), (native + ".turn" + std::to_string(n)).c_str()), 0);
+        }
+        const QString stale = path + ".turn-" + QString::number(gone) + "-00c0ffee";
+        QFile(stale).open(QIODevice::WriteOnly);
+
+        imageview::SaveTurned(native, 1);
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << name;
+        EXPECT_EQ(pages::Read(path) ? pixGetWidth(pages::Read(path).get()) : 0, 48) << name;
+        EXPECT_TRUE(QDir(outside.path()).isEmpty()) << name;
+        EXPECT_FALSE(QFileInfo::exists(stale)) << name;
     }
 }

@@ -2,13 +2,12 @@
 
 #include "CleanupOps.h"
 #include "Fs.h"
+#include "PixelLimit.h"
+#include "ReplaceFile.h"
 
 #include <allheaders.h>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cleanup {
 
@@ -75,29 +74,33 @@ ImageFileInfo InspectImageFile(const std::string& path) {
     if (length == 0)
         Unreadable("the file is empty", path);
     ImageFileInfo info;
-    if (findFileFormat(path.c_str(), &info.format) != 0 || info.format == IFF_UNKNOWN)
+    info.bytes = std::make_shared<const std::vector<uint8_t>>(
+        AsEngineError("cannot read image", [&] { return fs::ReadAll(path); }));
+    const std::vector<uint8_t>& bytes = *info.bytes;
+    const imaging::HeaderCheck check = imaging::CheckHeaders(bytes.data(), bytes.size(), true);
+    if (check.result == imaging::HeaderCheck::TooLarge)
+        Fail(EngineError::OutOfMemory, "cannot process image: " + check.why + " (" + path + ")");
+    info.format = check.format;
+    if (info.format == IFF_UNKNOWN)
         Unreadable("not an image file, or a kind of image that cannot be read", path);
     if (info.format == IFF_PS || info.format == IFF_LPDF)
         Unreadable("PDF and PostScript files cannot be read", path);
     if (IsTiff(info.format)) {
-        FILE* fp = fopen(path.c_str(), "rb");
-        if (!fp)
-            fs::ThrowErrno(errno, "open", path);
-        l_int32 count = 0;
-        const int rc = tiffGetCount(fp, &count);
-        fclose(fp);
-        if (rc != 0 || count < 1)
-            Unreadable("damaged TIFF file", path);
-        for (int i = 0; i < count; ++i) {
+        // Only the pages whose headers were read are ever decoded.
+        if (check.result != imaging::HeaderCheck::Fits)
+            Unreadable("damaged TIFF file or unsupported TIFF compression", path);
+        for (int i = 0; i < check.pages; ++i) {
             l_int32 w = 0, h = 0, bps = 0, spp = 0, res = 0, cmap = 0, format = 0;
-            if (readHeaderTiff(path.c_str(), i, &w, &h, &bps, &spp, &res, &cmap, &format) != 0)
+            if (readHeaderMemTiff(bytes.data(), bytes.size(), i, &w, &h, &bps, &spp, &res, &cmap, &format) !=
+                0)
                 Unreadable("damaged TIFF file or unsupported TIFF compression", path);
             CheckPageSize(w, h, bps, spp, path);
             info.pageFormats.push_back(format);
         }
     } else {
         l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
-        if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &cmap) != 0)
+        if (check.result != imaging::HeaderCheck::Fits ||
+            pixReadHeaderMem(bytes.data(), bytes.size(), &format, &w, &h, &bps, &spp, &cmap) != 0)
             Unreadable("damaged or unsupported " + FormatName(info.format) + " file", path);
         CheckPageSize(w, h, bps, spp, path);
         info.pageFormats.push_back(info.format);
@@ -108,15 +111,18 @@ ImageFileInfo InspectImageFile(const std::string& path) {
 PageReader::PageReader(std::string path, const ImageFileInfo& info) : m_path(std::move(path)), m_info(info) {}
 
 PixPtr PageReader::Next() {
+    const std::vector<uint8_t>& bytes = *m_info.bytes;
     PIX* pix = nullptr;
     if (IsTiff(m_info.format)) {
-        pix = pixReadFromMultipageTiff(m_path.c_str(), &m_offset);
+        if (m_index >= m_info.pages() || (m_index > 0 && m_offset == 0))
+            Unreadable("no page " + std::to_string(m_index + 1), m_path);
+        pix = pixReadMemFromMultipageTiff(bytes.data(), bytes.size(), &m_offset);
         if (!pix)
             Unreadable("damaged TIFF file or unsupported TIFF compression on page " +
                            std::to_string(m_index + 1),
                        m_path);
     } else {
-        pix = pixRead(m_path.c_str());
+        pix = pixReadMem(bytes.data(), bytes.size());
         if (!pix)
             Unreadable("damaged or unsupported " + FormatName(m_info.format) + " file", m_path);
     }
@@ -227,17 +233,10 @@ AtomicImageWriter::AtomicImageWriter(std::string target) : m_target(std::move(ta
     const std::string folder = fs::DirName(m_target);
     if (!folder.empty() && !fs::IsDirectory(folder))
         Fail(ErrorNumber::PathNotFound, "cannot write image: the folder does not exist (" + folder + ")");
-    m_temp = fs::UniqueSibling(m_target, "tmp");
-    const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        AsEngineError("cannot write image", [&] { fs::ThrowErrno(errno, "create", m_temp); });
-    ::close(fd);
+    AsEngineError("cannot write image", [&] { m_file = std::make_unique<fs::ReplaceFile>(m_target, "tmp"); });
 }
 
-AtomicImageWriter::~AtomicImageWriter() {
-    if (!m_committed)
-        ::unlink(m_temp.c_str());
-}
+AtomicImageWriter::~AtomicImageWriter() = default;
 
 void AtomicImageWriter::Add(PIX* page, int format, int jpegQuality) {
     PixPtr converted;
@@ -253,17 +252,20 @@ void AtomicImageWriter::Add(PIX* page, int format, int jpegQuality) {
         pixCopyResolution(converted.get(), page);
         page = converted.get();
     }
+    FILE* out = AsEngineError("cannot write image", [&] { return m_file->Stream(); });
     int rc = 1;
     errno = 0;
     if (IsTiff(format))
-        rc = pixWriteTiff(m_temp.c_str(), page, format, m_pages == 0 ? "w" : "a");
+        rc = pixWriteStreamTiffWA(out, page, format, m_pages == 0 ? "w" : "a");
     else if (m_pages > 0)
         Fail(EngineError::InvalidArgument,
              "cannot write image: a " + FormatName(format) + " file holds only one page");
     else if (format == IFF_JFIF_JPEG)
-        rc = pixWriteJpeg(m_temp.c_str(), page, jpegQuality, 0);
+        rc = pixWriteStreamJpeg(out, page, jpegQuality, 0);
     else
-        rc = pixWrite(m_temp.c_str(), page, format);
+        rc = pixWriteStream(out, page, format);
+    if (rc == 0 && std::fflush(out) != 0)
+        rc = 1;
     if (rc != 0) {
         const bool full = errno == ENOSPC || errno == EDQUOT;
         Fail(full ? ErrorNumber::DiskFull : ErrorNumber::PathFileAccess,
@@ -274,21 +276,7 @@ void AtomicImageWriter::Add(PIX* page, int format, int jpegQuality) {
 }
 
 void AtomicImageWriter::Commit() {
-    AsEngineError("cannot write image", [&] {
-        const int fd = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            fs::ThrowErrno(errno, "open", m_temp);
-        const int rc = ::fsync(fd);
-        const int err = errno;
-        ::close(fd);
-        if (rc != 0)
-            fs::ThrowErrno(err, "sync", m_temp);
-        struct stat st;
-        if (::stat(m_target.c_str(), &st) == 0)
-            ::chmod(m_temp.c_str(), st.st_mode & 07777);
-        fs::Rename(m_temp, m_target);
-    });
-    m_committed = true;
+    AsEngineError("cannot write image", [&] { m_file->Commit(); });
 }
 
 } // namespace cleanup

@@ -2,8 +2,13 @@
 #include "CleanupSettings.h"
 #include "LeptonicaPix.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace fs {
+class ReplaceFile;
+}
 
 // Reading image files page by page and writing them back atomically, with
 // their format, compression, depth and resolution kept.
@@ -11,8 +16,9 @@ namespace cleanup {
 
 // What a file holds, found from its headers before anything is decoded.
 struct ImageFileInfo {
-    int format = 0;               // IFF_* of the file (the TIFF compression for TIFF)
-    std::vector<int> pageFormats; // IFF_* of each page
+    std::shared_ptr<const std::vector<uint8_t>> bytes; // the file as read: pages are decoded from it
+    int format = 0;                                    // IFF_* of the file (the TIFF compression for TIFF)
+    std::vector<int> pageFormats;                      // IFF_* of each page
     int pages() const { return int(pageFormats.size()); }
 };
 
@@ -20,7 +26,8 @@ struct ImageFileInfo {
 constexpr long long MaxPageBytes = 256LL << 20;
 
 // Throws SystemError: 53 for a missing file, UnreadableImage for an empty,
-// unknown or damaged one, OutOfMemory for a page that is too large.
+// unknown or damaged one, OutOfMemory for a page beyond the pixel limit or
+// too large to process.
 ImageFileInfo InspectImageFile(const std::string& path);
 
 // Reads the pages of a file one after the other.
@@ -63,12 +70,11 @@ public:
 
     void Add(PIX* page, int format, int jpegQuality);
     void Commit();
-    const std::string& TempPath() const { return m_temp; }
 
 private:
-    std::string m_target, m_temp;
+    std::string m_target;
+    std::unique_ptr<fs::ReplaceFile> m_file;
     int m_pages = 0;
-    bool m_committed = false;
 };
 
 // Reads `input`, applies the settings to every page and writes the result to

@@ -1,6 +1,7 @@
 #include "DisplayPage.h"
 
 #include "Fs.h"
+#include "PixelLimit.h"
 #include "SystemError.h"
 
 #include <allheaders.h>
@@ -21,19 +22,9 @@ size_t DecodedBytes(int w, int h, int depth) {
     return wpl * 4 * size_t(h);
 }
 
-// Depth Leptonica decodes a file to, from its header.
-int DecodedDepth(int bps, int spp) {
-    return spp >= 2 ? 32 : bps;
-}
-
 // 1, 8 or 32 bpp without colormap or alpha, which is what drawing expects.
 lept::PixPtr Normalise(lept::PixPtr pix) {
-    if (PIXCMAP* cmap = pixGetColormap(pix.get())) {
-        l_int32 colour = 1;
-        pixcmapHasColor(cmap, &colour);
-        const int to = colour ? 32 : (pixGetDepth(pix.get()) == 1 ? 1 : 8);
-        if (DecodedBytes(pixGetWidth(pix.get()), pixGetHeight(pix.get()), to) > DecodeLimit)
-            return nullptr;
+    if (pixGetColormap(pix.get())) {
         lept::PixPtr plain(pixRemoveColormap(pix.get(), REMOVE_CMAP_BASED_ON_SRC));
         if (!plain)
             return nullptr;
@@ -59,8 +50,6 @@ lept::PixPtr Normalise(lept::PixPtr pix) {
 } // namespace
 
 DisplayPage DecodeForDisplay(const std::string& path) {
-    lept::RouteMessages();
-    lept::TakeLastMessage();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         fs::ThrowErrno(errno, "open image", path);
@@ -69,26 +58,36 @@ DisplayPage DecodeForDisplay(const std::string& path) {
     if (st.st_size == 0)
         Invalid(path, "empty file");
 
-    l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, iscmap = 0;
-    if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &iscmap) != 0 || w <= 0 || h <= 0)
-        Invalid(path, lept::Failure("unreadable header"));
-    const size_t decoded = DecodedBytes(w, h, DecodedDepth(bps, spp));
+    // Decoded from the bytes whose headers are checked, not from the file again.
+    return DecodeForDisplay(fs::ReadAll(path), path);
+}
 
+DisplayPage DecodeForDisplay(const std::vector<uint8_t>& bytes, const std::string& path) {
+    lept::RouteMessages();
+    lept::TakeLastMessage();
+    const imaging::HeaderCheck check = imaging::CheckHeaders(bytes.data(), bytes.size(), false);
+    if (check.result != imaging::HeaderCheck::Fits)
+        Invalid(path, check.result == imaging::HeaderCheck::TooLarge ? check.why : lept::Failure(check.why));
+    const int format = check.format, w = check.width, h = check.height;
+
+    // A large JPEG is decoded reduced, which costs less than reducing it after.
     l_int32 reduction = 1;
-    if (format == IFF_JFIF_JPEG)
+    l_int32 jw = 0, jh = 0, spp = 0;
+    if (format == IFF_JFIF_JPEG &&
+        readHeaderMemJpeg(bytes.data(), bytes.size(), &jw, &jh, &spp, nullptr, nullptr) == 0) {
+        const size_t decoded = DecodedBytes(w, h, spp == 1 ? 8 : 32);
         while (reduction < 8 && decoded / (size_t(reduction) * reduction) > KeepBudget)
             reduction *= 2;
-    if (decoded / (size_t(reduction) * reduction) > DecodeLimit)
-        Invalid(path, "page too large: " + std::to_string(w) + " x " + std::to_string(h));
+    }
 
     lept::PixPtr pix;
     if (format == IFF_JFIF_JPEG) {
         l_int32 warnings = 0;
-        pix.reset(pixReadJpeg(path.c_str(), 0, reduction, &warnings, 0));
+        pix.reset(pixReadMemJpeg(bytes.data(), bytes.size(), 0, reduction, &warnings, 0));
     } else if (L_FORMAT_IS_TIFF(format)) {
-        pix.reset(pixReadTiff(path.c_str(), 0));
+        pix.reset(pixReadMemTiff(bytes.data(), bytes.size(), 0));
     } else {
-        pix.reset(pixRead(path.c_str()));
+        pix.reset(pixReadMem(bytes.data(), bytes.size()));
     }
     if (!pix)
         Invalid(path, lept::Failure("cannot decode"));
@@ -98,9 +97,9 @@ DisplayPage DecodeForDisplay(const std::string& path) {
 
     DisplayPage page;
     page.full = QSize(w, h);
-    const size_t bytes = DecodedBytes(pixGetWidth(pix.get()), pixGetHeight(pix.get()), pixGetDepth(pix.get()));
-    if (bytes > KeepBudget) {
-        lept::PixPtr smaller = Reduce(pix.get(), std::sqrt(double(KeepBudget) / double(bytes)) * 0.98);
+    const size_t held = DecodedBytes(pixGetWidth(pix.get()), pixGetHeight(pix.get()), pixGetDepth(pix.get()));
+    if (held > KeepBudget) {
+        lept::PixPtr smaller = Reduce(pix.get(), std::sqrt(double(KeepBudget) / double(held)) * 0.98);
         if (!smaller)
             Invalid(path, lept::Failure("cannot reduce"));
         pix = std::move(smaller);

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The page as the image view keeps it for drawing, and the pure steps that
 // turn it into pixels on screen. No widget here, so it can be tested and
@@ -15,8 +16,6 @@ namespace imageview {
 // The decoded page kept for drawing is at most this large; a larger page is
 // kept as a reduced copy.
 constexpr size_t KeepBudget = size_t(64) << 20;
-// A page whose decoded size passes this is refused instead of decoded.
-constexpr size_t DecodeLimit = size_t(512) << 20;
 
 struct DisplayPage {
     lept::PixPtr pix;    // 1, 8 or 32 bpp, no colormap, no alpha
@@ -27,9 +26,11 @@ struct DisplayPage {
 
 // Decodes the first page of an image file for showing. Throws SystemError:
 // 4453 when the file is not a picture it can decode (directories, empty,
-// truncated or corrupt files, unknown compressions, pages beyond the decode
+// truncated or corrupt files, unknown compressions, pages beyond the pixel
 // limit); the file error numbers when the file cannot be reached.
 DisplayPage DecodeForDisplay(const std::string& path);
+// The same for a file's bytes read already; `path` names it in errors.
+DisplayPage DecodeForDisplay(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // Degrees to clockwise quarter turns (0..3), to the nearest quarter; 1 is 0.
 int QuarterTurns(int degrees);

@@ -3,14 +3,14 @@
 #include "Fs.h"
 #include "JpegTurn.h"
 #include "Lept.h"
+#include "PixelLimit.h"
+#include "ReplaceFile.h"
 #include "SystemError.h"
 
 #include <allheaders.h>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace imageview {
 
@@ -35,6 +35,14 @@ lept::PixPtr Turn(PIX* pix, int quarterTurns, const std::string& path) {
     return turned;
 }
 
+// The format of each page of an encoded picture whose headers all fit the pixel limit.
+std::vector<int> CheckedPages(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const imaging::HeaderCheck check = imaging::CheckHeaders(bytes.data(), bytes.size(), true);
+    if (check.result != imaging::HeaderCheck::Fits)
+        Invalid(path, check.why);
+    return check.formats;
+}
+
 // Leptonica reports no errno of its own: a write that failed because the
 // disk is full still carries ENOSPC.
 [[noreturn]] void WriteFailed(const std::string& path, int err) {
@@ -44,8 +52,9 @@ lept::PixPtr Turn(PIX* pix, int quarterTurns, const std::string& path) {
 }
 
 // Whether the page decoded for showing is the whole of a file of one
-// bilevel page, so that it can be saved without decoding the file again.
-bool IsTheWholeFile(const std::string& path, PIX* shown) {
+// bilevel page, so that it can be saved without decoding the file again;
+// *format is then that page's.
+bool IsTheWholeFile(const std::string& path, PIX* shown, int* format) {
     if (!shown || pixGetDepth(shown) != 1 || pixGetColormap(shown))
         return false;
     FILE* fp = fopenReadStream(path.c_str());
@@ -54,9 +63,9 @@ bool IsTheWholeFile(const std::string& path, PIX* shown) {
     l_int32 pages = 0;
     const bool counted = tiffGetCount(fp, &pages) == 0;
     fclose(fp);
-    l_int32 w, h, bps, spp, res, cmap, format;
+    l_int32 w, h, bps, spp, res, cmap;
     return counted && pages == 1 &&
-           readHeaderTiff(path.c_str(), 0, &w, &h, &bps, &spp, &res, &cmap, &format) == 0 && bps == 1 &&
+           readHeaderTiff(path.c_str(), 0, &w, &h, &bps, &spp, &res, &cmap, format) == 0 && bps == 1 &&
            spp == 1 && !cmap && w == pixGetWidth(shown) && h == pixGetHeight(shown);
 }
 
@@ -65,48 +74,44 @@ void SaveTiff(const std::string& path, int quarterTurns, PIX* shown) {
         void operator()(PIXA* p) const { pixaDestroy(&p); }
     };
     std::unique_ptr<PIXA, PixaDeleter> pages;
-    if (IsTheWholeFile(path, shown)) {
+    // Each page is written with the compression the file gave it.
+    std::vector<int> formats(1, IFF_TIFF);
+    if (IsTheWholeFile(path, shown, &formats[0])) {
         pages.reset(pixaCreate(1));
         if (pages)
             pixaAddPix(pages.get(), shown, L_CLONE);
     } else {
-        pages.reset(pixaReadMultipageTiff(path.c_str()));
+        const std::vector<uint8_t> bytes = fs::ReadAll(path);
+        formats = CheckedPages(path, bytes);
+        const int checked = int(formats.size());
+        pages.reset(pixaCreate(checked));
+        size_t offset = 0;
+        for (int i = 0; pages && i < checked; ++i) {
+            PIX* page = pixReadMemFromMultipageTiff(bytes.data(), bytes.size(), &offset);
+            if (!page || (offset == 0) != (i == checked - 1)) {
+                pixDestroy(&page);
+                // A page whose header could not be checked is never decoded,
+                // and a file is never saved with fewer pages than it had.
+                Invalid(path, lept::Failure("cannot read page " + std::to_string(i + 1)));
+            }
+            pixaAddPix(pages.get(), page, L_INSERT);
+        }
     }
     const int count = pages ? pixaGetCount(pages.get()) : 0;
     if (count == 0)
         Invalid(path, lept::Failure("cannot read its pages"));
 
-    const std::string tmp = fs::UniqueSibling(path, "turn");
-    try {
-        for (int i = 0; i < count; ++i) {
-            lept::PixPtr page(pixaGetPix(pages.get(), i, L_CLONE));
-            int format = pixGetInputFormat(page.get());
-            if (!L_FORMAT_IS_TIFF(format)) {
-                l_int32 w, h, bps, spp, res, cmap;
-                if (readHeaderTiff(path.c_str(), i, &w, &h, &bps, &spp, &res, &cmap, &format) != 0)
-                    format = IFF_TIFF;
-            }
-            lept::PixPtr turned = Turn(page.get(), quarterTurns, path);
-            errno = 0;
-            if (pixWriteTiff(tmp.c_str(), turned.get(), format, i == 0 ? "w" : "a") != 0)
-                WriteFailed(tmp, errno);
-        }
-        const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            fs::ThrowErrno(errno, "open", tmp);
-        const int synced = ::fsync(fd);
-        const int err = errno;
-        ::close(fd);
-        if (synced != 0)
-            fs::ThrowErrno(err, "sync", tmp);
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0)
-            ::chmod(tmp.c_str(), st.st_mode & 07777);
-        fs::Rename(tmp, path);
-    } catch (...) {
-        ::unlink(tmp.c_str());
-        throw;
+    fs::ReplaceFile file(path, "turn");
+    FILE* out = file.Stream();
+    for (int i = 0; i < count; ++i) {
+        lept::PixPtr page(pixaGetPix(pages.get(), i, L_CLONE));
+        const int format = L_FORMAT_IS_TIFF(formats[size_t(i)]) ? formats[size_t(i)] : IFF_TIFF;
+        lept::PixPtr turned = Turn(page.get(), quarterTurns, path);
+        errno = 0;
+        if (pixWriteStreamTiffWA(out, turned.get(), format, i == 0 ? "w" : "a") != 0 || std::fflush(out) != 0)
+            WriteFailed(file.WorkPath(), errno);
     }
+    file.Commit();
 }
 
 std::vector<uint8_t> AsciiPnm(PIX* pix, const std::string& path) {
@@ -128,6 +133,7 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
     if (format != IFF_PNG && format != IFF_BMP && format != IFF_PNM && format != IFF_GIF)
         Invalid(path, "this format cannot be written");
     const std::vector<uint8_t> bytes = fs::ReadAll(path);
+    CheckedPages(path, bytes);
     // Keep 16-bit samples as they are instead of the display's 8-bit reading.
     l_pngSetReadStrip16To8(0);
     lept::PixPtr pix(pixReadMem(bytes.data(), bytes.size()));
@@ -149,7 +155,7 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
         out.assign(data, data + size);
         lept_free(data);
     }
-    fs::WriteAtomically(path, out.data(), out.size());
+    fs::WriteAtomically(path, out.data(), out.size(), "turn");
 }
 
 } // namespace
@@ -175,7 +181,7 @@ void SaveTurned(const std::string& path, int quarterTurns, PIX* shown) {
         Invalid(path, lept::Failure("unknown format"));
     if (format == IFF_JFIF_JPEG) {
         const std::vector<uint8_t> turned = TurnJpeg(fs::ReadAll(path), quarterTurns);
-        fs::WriteAtomically(path, turned.data(), turned.size());
+        fs::WriteAtomically(path, turned.data(), turned.size(), "turn");
     } else if (L_FORMAT_IS_TIFF(format)) {
         SaveTiff(path, quarterTurns, shown);
     } else {

@@ -1,5 +1,6 @@
 #include "ImageView.h"
 
+#include "FileNames.h"
 #include "Fs.h"
 #include "ImageSaver.h"
 #include "SystemError.h"
@@ -60,7 +61,7 @@ void ImageView::SetFileName(const QString& quotedPath) {
     m_scan.reset();
     m_scanTarget.clear();
     const QString path = Unquoted(quotedPath);
-    const std::string native = QFile::encodeName(path).toStdString();
+    const std::string native = fs::EncodeName(path).toStdString();
     FileStamp stamp;
     if (!StampOf(native, &stamp)) {
         const int err = errno;
@@ -97,7 +98,7 @@ void ImageView::SetFileName(const QString& quotedPath) {
 void ImageView::Prefetch(const QStringList& quotedPaths) {
     std::vector<std::string> wanted;
     for (const QString& quoted : quotedPaths) {
-        const std::string native = QFile::encodeName(Unquoted(quoted)).toStdString();
+        const std::string native = fs::EncodeName(Unquoted(quoted)).toStdString();
         if (!native.empty() && native != m_native && wanted.size() < 2)
             wanted.push_back(native);
     }

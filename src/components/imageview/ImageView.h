@@ -27,9 +27,9 @@ public:
     ~ImageView() override;
 
     // Loads the file for showing. Takes the path as the display passes it,
-    // enclosed in double quotes. Throws SystemError 4453 for a file it cannot
-    // decode (the view is then empty) and the file error numbers when the file
-    // cannot be reached. Loading the unchanged file that is already shown
+    // enclosed in double quotes, as text of fs::DecodeName. Throws SystemError
+    // 4453 for a file it cannot decode (the view is then empty) and the file
+    // error numbers when the file cannot be reached. Loading the unchanged file that is already shown
     // keeps the decoded page.
     void SetFileName(const QString& quotedPath);
     QString FileName() const { return m_fileName; }
@@ -70,8 +70,12 @@ public:
     void SetScannerEnabled(int32_t value);
     int32_t ScannerEnabled() const;
     // One scanned page replaces the shown image; SaveImage then writes it
-    // over the file that was loaded, in that file's own format.
+    // over the scan target, in that file's own format or, for a file that
+    // does not exist yet, in the one its extension names.
     void AcquireImage();
+    // The file the next scan is saved to (a path as text of fs::DecodeName);
+    // without one, the file that was loaded. Loading a file clears it.
+    void SetScanTarget(const QString& path);
     // Lets the operator choose the scanner from the devices there are.
     void SelectScanner();
     void EndScannerSelection();

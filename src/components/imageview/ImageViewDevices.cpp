@@ -1,8 +1,11 @@
 // The image view's scanner and printer members.
 #include "ImageView.h"
 
+#include "FileNames.h"
 #include "Fs.h"
+#include "PixelLimit.h"
 #include "Prompts.h"
+#include "ReplaceFile.h"
 #include "Scanner.h"
 #include "SystemError.h"
 
@@ -17,8 +20,6 @@
 #include <allheaders.h>
 #include <chrono>
 #include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,6 +72,8 @@ int TargetFormat(const std::string& path, bool bilevel) {
         return IFF_PNG;
     if (ext == "bmp")
         return IFF_BMP;
+    if (ext == "gif")
+        return IFF_GIF;
     if (ext == "pbm" || ext == "pgm" || ext == "pnm")
         return IFF_PNM;
     return bilevel ? IFF_TIFF_G4 : IFF_TIFF_LZW;
@@ -89,6 +92,10 @@ lept::PixPtr ForFormat(PIX* scan, int format) {
 }
 
 } // namespace
+
+void ImageView::SetScanTarget(const QString& path) {
+    m_scanTarget = fs::EncodeName(path).toStdString();
+}
 
 void ImageView::SetScannerEnabled(int32_t value) {
     m_scannerEnabled = 0;
@@ -178,22 +185,13 @@ void ImageView::SaveScan() {
     lept::PixPtr out = ForFormat(m_scan.get(), format);
     if (!out)
         Fail(ErrorNumber::InvalidPicture, lept::Failure("convert the scan for " + target));
-    const std::string tmp = fs::UniqueSibling(target, "scan");
-    const bool written = format == IFF_JFIF_JPEG ? pixWriteJpeg(tmp.c_str(), out.get(), 95, 0) == 0
-                                                 : pixWrite(tmp.c_str(), out.get(), format) == 0;
-    if (!written) {
-        ::unlink(tmp.c_str());
+    fs::ReplaceFile file(target, "scan");
+    FILE* stream = file.Stream();
+    const bool written = format == IFF_JFIF_JPEG ? pixWriteStreamJpeg(stream, out.get(), 95, 0) == 0
+                                                 : pixWriteStream(stream, out.get(), format) == 0;
+    if (!written)
         Fail(ErrorNumber::PathFileAccess, lept::Failure("write the scan beside " + target));
-    }
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0)
-        ::chmod(tmp.c_str(), st.st_mode & 07777);
-    try {
-        fs::Rename(tmp, target);
-    } catch (...) {
-        ::unlink(tmp.c_str());
-        throw;
-    }
+    file.Commit();
     m_scan.reset();
     m_scanTarget.clear();
 }
@@ -216,8 +214,13 @@ void ImageView::PrintImage() {
     lept::PixPtr page;
     if (m_scan)
         page.reset(pixClone(m_scan.get()));
-    else if (!m_native.empty())
-        page.reset(pixRead(m_native.c_str()));
+    else if (!m_native.empty()) {
+        const std::vector<uint8_t> bytes = fs::ReadAll(m_native);
+        const imaging::HeaderCheck check = imaging::CheckHeaders(bytes.data(), bytes.size(), false);
+        if (check.result != imaging::HeaderCheck::Fits)
+            Fail(ErrorNumber::InvalidPicture, "Cannot print " + m_native + ": " + check.why);
+        page.reset(pixReadMem(bytes.data(), bytes.size()));
+    }
     if (!page)
         Fail(ErrorNumber::InvalidPicture, m_native.empty() ? "No picture is loaded to print."
                                                            : lept::Failure("read " + m_native + " for printing"));

@@ -1,5 +1,6 @@
 #include "JpegTurn.h"
 
+#include "PixelLimit.h"
 #include "SystemError.h"
 
 #include <cstring>
@@ -177,6 +178,14 @@ std::vector<uint8_t> TurnJpeg(const std::vector<uint8_t>& jpeg, int quarterTurns
     TjHandle xf(tjInitTransform());
     if (!xf)
         Fail("no transformer", nullptr);
+    // Both the transform and the new encoding allocate for the size the
+    // header claims, before they find out how much the file really holds.
+    int w = 0, h = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(xf.get(), jpeg.data(), (unsigned long)jpeg.size(), &w, &h, &subsamp,
+                            &colorspace) != 0)
+        Fail("header", xf.get());
+    if (!imaging::WithinPixelLimit(w, h))
+        Fail(imaging::TooLargeText(w, h), nullptr);
     tjtransform t{};
     t.op = quarterTurns == 1 ? TJXOP_ROT90 : quarterTurns == 2 ? TJXOP_ROT180 : TJXOP_ROT270;
     t.options = TJXOPT_PERFECT;

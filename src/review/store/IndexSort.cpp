@@ -1,6 +1,7 @@
 #include "IndexSort.h"
 
 #include "Fs.h"
+#include "ReplaceFile.h"
 #include "SystemError.h"
 
 #include <algorithm>
@@ -277,66 +278,50 @@ void SaveSortedIndex(const LoadedIndex& index, const std::vector<uint32_t>& orde
     if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
         fs::ThrowErrno(EACCES, "write", path);
 
-    const std::string temp = fs::UniqueSibling(path, "sort");
-    Fd file;
-    file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-    if (file.fd < 0)
-        fs::ThrowErrno(errno, "create", temp);
-    try {
-        if (progress)
-            progress->SaveStarted(index.Count);
-        // The records go straight from where they were read to the file,
-        // a few hundred per call, without being copied into order first.
-        constexpr size_t PerCall = 512;
-        std::vector<iovec> pieces;
-        pieces.reserve(PerCall);
-        constexpr int64_t FlushEvery = int64_t(8) << 20;
-        int64_t flushed = 0;
-        for (int32_t k = 1; k <= index.Count; ++k) {
-            pieces.push_back({const_cast<uint8_t*>(index.Record(int32_t(order[size_t(k - 1)]) + 1)),
-                              size_t(IndexRecord::Size)});
-            if (pieces.size() == PerCall || k == index.Count) {
-                WriteAllVector(file.fd, pieces, temp);
-                pieces.clear();
-                // Start putting the written part on disk now, so that the
-                // closing sync has little left to wait for.
-                const int64_t written = int64_t(k) * IndexRecord::Size;
-                if (written - flushed >= FlushEvery || k == index.Count) {
-                    ::sync_file_range(file.fd, flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
-                    flushed = written;
-                }
+    fs::ReplaceFile file(path, "sort");
+    const std::string& temp = file.WorkPath();
+    if (progress)
+        progress->SaveStarted(index.Count);
+    // The records go straight from where they were read to the file,
+    // a few hundred per call, without being copied into order first.
+    constexpr size_t PerCall = 512;
+    std::vector<iovec> pieces;
+    pieces.reserve(PerCall);
+    constexpr int64_t FlushEvery = int64_t(8) << 20;
+    int64_t flushed = 0;
+    for (int32_t k = 1; k <= index.Count; ++k) {
+        pieces.push_back({const_cast<uint8_t*>(index.Record(int32_t(order[size_t(k - 1)]) + 1)),
+                          size_t(IndexRecord::Size)});
+        if (pieces.size() == PerCall || k == index.Count) {
+            WriteAllVector(file.Fd(), pieces, temp);
+            pieces.clear();
+            // Start putting the written part on disk now, so that the
+            // closing sync has little left to wait for.
+            const int64_t written = int64_t(k) * IndexRecord::Size;
+            if (written - flushed >= FlushEvery || k == index.Count) {
+                ::sync_file_range(file.Fd(), flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
+                flushed = written;
             }
-            if (progress)
-                progress->RecordSaved(k);
         }
-        const int64_t records = int64_t(index.Count) * IndexRecord::Size;
-        WriteAll(file.fd, index.bytes.get() + records, size_t(index.length - records), temp);
-        if (::fsync(file.fd) != 0)
-            fs::ThrowErrno(errno, "sync", temp);
-        const int fd = file.fd;
-        file.fd = -1;
-        if (::close(fd) != 0)
-            fs::ThrowErrno(errno, "close", temp);
-
-        struct stat now;
-        if (::stat(path.c_str(), &now) != 0)
-            fs::ThrowErrno(errno, "attributes of", path);
-        if (uint64_t(now.st_dev) != index.device || uint64_t(now.st_ino) != index.inode ||
-            now.st_size != index.length || MtimeNs(now) != index.mtimeNs)
-            throw SystemError(ErrorNumber::PathFileAccess,
-                              "Path/File access error (the index file " + path +
-                                  " was changed by another program while it was being sorted)",
-                              "SaveSortedIndex");
-        fs::Rename(temp, path);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+        if (progress)
+            progress->RecordSaved(k);
     }
-    // Make the rename itself durable; the data already is.
-    Fd folder;
-    folder.fd = ::open(fs::DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd >= 0)
-        ::fsync(folder.fd);
+    const int64_t records = int64_t(index.Count) * IndexRecord::Size;
+    WriteAll(file.Fd(), index.bytes.get() + records, size_t(index.length - records), temp);
+    // On disk before the check, so that the check is close to the rename.
+    if (::fsync(file.Fd()) != 0)
+        fs::ThrowErrno(errno, "sync", temp);
+
+    struct stat now;
+    if (::stat(path.c_str(), &now) != 0)
+        fs::ThrowErrno(errno, "attributes of", path);
+    if (uint64_t(now.st_dev) != index.device || uint64_t(now.st_ino) != index.inode ||
+        now.st_size != index.length || MtimeNs(now) != index.mtimeNs)
+        throw SystemError(ErrorNumber::PathFileAccess,
+                          "Path/File access error (the index file " + path +
+                              " was changed by another program while it was being sorted)",
+                          "SaveSortedIndex");
+    file.Commit();
 }
 
 } // namespace IndexSort
