@@ -1,6 +1,7 @@
 #include "OutputCommands.h"
 
 #include "Events.h"
+#include "FileNames.h"
 #include "Fs.h"
 #include "ImageView.h"
 #include "Mail.h"
@@ -85,10 +86,15 @@ void Rescan(Station& station) {
             station.prompts.MessageBox("There are no compatible TWAIN scanners found on this computer.", Title,
                                        Prompts::OkOnly);
         } else {
+            // The scan belongs to the record's own file, also when that file is
+            // missing and the view shows the default picture.
+            const std::string native = station.Native(station.CurrentRecord.ImagePathTrimmed());
+            const QString image = fs::DecodeName(QByteArray::fromStdString(native));
             for (;;) {
                 window->setEnabled(false);
                 station.CommandBusy = true;
                 station.events.SetBusyCursor(true);
+                view->SetScanTarget(image);
                 view->AcquireImage();
                 view->SetFitMode(1);
                 view->Refresh();
@@ -96,8 +102,11 @@ void Rescan(Station& station) {
                 if (station.prompts.MessageBox("Is this scan okay?", Title, Prompts::YesNo) == Prompts::Yes)
                     break;
                 station.events.SetBusyCursor(true);
-                view->SetFileName(QFile::decodeName(
-                    QByteArray::fromStdString(station.Native(station.CurrentRecord.ImagePathTrimmed()))));
+                // A missing file has nothing to show again: the next scan follows.
+                if (fs::IsRegularFile(native))
+                    view->SetFileName(image);
+                else
+                    view->CloseImage();
                 view->Refresh();
                 station.events.SetBusyCursor(false);
             }

@@ -1,5 +1,6 @@
 #include "Display.h"
 
+#include "FileNames.h"
 #include "Fs.h"
 #include "ImageView.h"
 #include "Numbers.h"
@@ -78,7 +79,7 @@ OnDisk Find(const std::string& nativePath) {
     OnDisk out;
     if (nativePath.empty() || nativePath.find('\0') != std::string::npos)
         return out;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(nativePath));
+    const QString path = fs::DecodeName(QByteArray::fromStdString(nativePath));
     const int cut = path.lastIndexOf('/');
     const QString name = path.mid(cut + 1);
     if (Hidden(name))
@@ -98,7 +99,7 @@ OnDisk Find(const std::string& nativePath) {
         return out;
     }
     const QString actual = fs::IsRegularFile(nativePath) ? path : FindIgnoringCase(path);
-    if (actual.isEmpty() || !fs::IsRegularFile(QFile::encodeName(actual).toStdString()))
+    if (actual.isEmpty() || !fs::IsRegularFile(fs::EncodeName(actual).toStdString()))
         return out;
     const QString reported = actual.mid(actual.lastIndexOf('/') + 1);
     if (Hidden(reported))
@@ -109,7 +110,7 @@ OnDisk Find(const std::string& nativePath) {
 
 // A path to open: as it stands when it exists, else found ignoring letter case.
 QString Openable(const std::string& nativePath) {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(nativePath));
+    const QString path = fs::DecodeName(QByteArray::fromStdString(nativePath));
     const QString found = FindIgnoringCase(path);
     return found.isEmpty() ? path : found;
 }
@@ -133,7 +134,8 @@ void PrefetchNeighbours(Station& station, frmMain& window) {
         const IndexRecord r = IndexRecord::Decode(buf);
         const std::string native = station.Native(r.ImagePathTrimmed());
         const OnDisk image = Find(native);
-        if (image.exists && QFile::decodeName(QByteArray::fromStdString(native)).section('/', -1) == image.reported)
+        if (image.exists &&
+            fs::DecodeName(QByteArray::fromStdString(native)).section('/', -1) == image.reported)
             images << Quoted(image.actual);
         if (station.FixedImageMode != 0 && IndexRecord::IsTrue(r.Enhanced))
             enhanced << Quoted(Openable(station.Native(r.EnhancedPathTrimmed())));
@@ -214,7 +216,8 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
             window.Command8->setEnabled(enhanced);
 
             // The stored name must match the name on disk character for character.
-            const QString storedName = QFile::decodeName(QByteArray::fromStdString(nativeImage)).section('/', -1);
+            const QString storedName =
+                fs::DecodeName(QByteArray::fromStdString(nativeImage)).section('/', -1);
             if (storedName != image.reported) {
                 LoadDefaultPicture(station, view0);
                 view0->Refresh();
@@ -265,7 +268,7 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
             window.Panel[0]->setText("File not found: " + imagePath);
             const QByteArray storedEnhanced = rec.EnhancedPathTrimmed();
             const QString enhancedPath = Openable(station.Native(storedEnhanced));
-            if (modDebugLog::FileExists(QFile::encodeName(enhancedPath).toStdString())) {
+            if (modDebugLog::FileExists(fs::EncodeName(enhancedPath).toStdString())) {
                 view1->SetFileName(Quoted(enhancedPath));
                 window.Panel[0]->setText("Only enhanced image found: " + QFile::decodeName(storedEnhanced));
             } else {

@@ -138,6 +138,54 @@ TEST_F(OutputTest, RescanSavesOnlyTheAcceptedScan) {
     EXPECT_EQ(station->CurrentRecord.MarkedForRescan, 0); // the record is not changed
 }
 
+// A record whose image file is missing shows the program's default picture;
+// the accepted scan still goes to the record's own file, in the format its
+// extension names, and the default picture is left as it was. Answering No
+// there says nothing and scans again.
+TEST_F(OutputTest, RescanOfAMissingImageWritesTheRecordsOwnFile) {
+    fixtures::UseSaneTestBackend();
+    QDir().mkpath(dir.filePath("prog"));
+    ASSERT_TRUE(QFile::copy(QString(VANTREL_DATA_DIR) + "/default.bmp", dir.filePath("prog/default.bmp")));
+    const QByteArray defaultPicture = Bytes(dir.filePath("prog/default.bmp"));
+    const struct {
+        const char* name;
+        int format;
+    } table[] = {
+        {"NEW.TIF", IFF_TIFF_G4}, {"new.png", IFF_PNG}, {"new.jpg", IFF_JFIF_JPEG}, {"new.bmp", IFF_BMP}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const QString missing = dir.filePath(QString("Box 1/") + row.name);
+        fixtures::WriteIndex(dir.filePath("job.idx"), {fixtures::Record(QFile::encodeName(missing))});
+        station->ClearRecordState();
+        station->OpenIndexPath = dir.filePath("job.idx");
+        station->RecordCount = 1;
+        station->LoadRecord(1);
+        window->ShowCurrentRecord();
+        ASSERT_EQ(window->Panel[0]->text(), "File not found: " + missing);
+        prompts.Clear();
+        prompts.Press(Prompts::No);
+        prompts.Press(Prompts::Yes);
+        Output::Rescan(*station);
+
+        QStringList texts;
+        for (const auto& r : prompts.records)
+            texts << r.text;
+        EXPECT_EQ(texts, (QStringList{"Is this scan okay?", "Is this scan okay?"}));
+        EXPECT_EQ(Bytes(dir.filePath("prog/default.bmp")), defaultPicture);
+        l_int32 format = IFF_UNKNOWN;
+        ASSERT_EQ(findFileFormat(fixtures::Native(missing).c_str(), &format), 0);
+        if (row.format == IFF_TIFF_G4) {
+            EXPECT_TRUE(L_FORMAT_IS_TIFF(format)) << format;
+        } else {
+            EXPECT_EQ(format, row.format);
+        }
+        EXPECT_EQ(QDir(dir.filePath("Box 1")).entryList(QDir::Files).size(), &row - table + 2)
+            << "the page, the scans so far, and no work file";
+        EXPECT_FALSE(station->CommandBusy);
+        EXPECT_TRUE(window->isEnabled());
+    }
+}
+
 // SANE reads its configuration once per process, and this executable's
 // process may already have found the test backend: the check runs in a fresh
 // child whose configuration names no backend at all.

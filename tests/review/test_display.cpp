@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Failures show texts as texts.
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) {
@@ -238,4 +239,30 @@ TEST_F(Display_, WithoutAnIndexOnlyTheDefaultPictureIsLoaded) {
     EXPECT_FALSE(view0->isVisibleTo(window.get()));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(events.Yields, 0);
+}
+
+// A file name that is not UTF-8 is found and shown like any other: the page
+// is decoded from the very bytes the index holds.
+TEST_F(Display_, ANameThatIsNotUtf8IsFoundAndShown) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QList<QByteArray> names = {"/\xff\xfe.tif", "/caf\xe9 latin1.tif", "/\xc3\xa9t\xc3\xa9 \x80.tif"};
+    std::vector<IndexRecord> records;
+    for (const QByteArray& name : names) {
+        const QString made = Page("made.tif");
+        ASSERT_EQ(::rename(QFile::encodeName(made).constData(), (folder + name).constData()), 0);
+        records.push_back(Record(folder + name));
+    }
+    Open(records);
+    for (int n = 1; n <= int(names.size()); ++n) {
+        Show(n);
+        const QByteArray raw = folder + names[n - 1];
+        EXPECT_EQ(Panel(0), "File: " + QFile::decodeName(raw)) << n;
+        EXPECT_TRUE(view0->HasImage()) << n;
+        EXPECT_EQ(view0->PageSize(), QSize(200, 300)) << n;
+        EXPECT_NE(Panel(1), "N/A") << n;
+    }
+    EXPECT_TRUE(prompts.records.empty());
+    window->ImageView1[0]->CloseImage();
+    for (const QByteArray& name : names) // Qt cannot remove a name that does not decode
+        ::unlink((folder + name).constData());
 }
