@@ -49,8 +49,18 @@ void IndexWriter::Open(const std::string& nativePath, bool append) {
     m_fd = fd;
     if (!m_buffer)
         m_buffer = std::make_unique<uint8_t[]>(size_t(Gathered) * IndexRecord::Size);
-    if (append && S_ISREG(st.st_mode))
+    if (append && S_ISREG(st.st_mode)) {
         m_next = IndexNames::FirstAppendRecord(st.st_size);
+        // A run killed while writing leaves a torn last record; it goes now,
+        // so the file holds whole records even when this run finds nothing.
+        const off_t whole = off_t(m_next - 1) * IndexRecord::Size;
+        if (st.st_size > whole && ::ftruncate(fd, whole) != 0) {
+            const int e = errno;
+            m_fd = -1;
+            ::close(fd);
+            fs::ThrowErrno(e, "write", nativePath);
+        }
+    }
 }
 
 void IndexWriter::Write(const IndexRecord& record) {

@@ -19,8 +19,9 @@ public:
     IndexWriter(const IndexWriter&) = delete;
     IndexWriter& operator=(const IndexWriter&) = delete;
 
-    // Started empty, or appended to after its last whole record. A file that
-    // does not exist yet is created.
+    // Started empty, or appended to after its last whole record (a torn
+    // record after it, left by a run that was killed, is cut off). A file
+    // that does not exist yet is created.
     void Open(const std::string& nativePath, bool append);
     // Gathers the record; writes the ones gathered before it first when
     // there is no room left. On a failure those are lost (see Lost()), and

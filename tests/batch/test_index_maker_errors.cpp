@@ -2,11 +2,13 @@
 // looping directories, awkward names and a very full folder.
 #include "IndexMakerFixture.h"
 #include "IndexNames.h"
+#include "IndexWriter.h"
 
 #include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 TEST_F(IndexMakerTest, TooShortDirectoryIsRefusedAndTheSummaryFollows) {
     for (const QString& directory : {QString(""), QString("C:")}) {
@@ -173,4 +175,44 @@ TEST_F(IndexMakerTest, FortyThousandFilesInOneFolder) {
     EXPECT_EQ(QFileInfo(dir.filePath("out.idx")).size(), qint64(40000) * IndexRecord::Size);
     EXPECT_EQ(ui.est.last(), "Files found: 40,000  (Total Files: 40,000)");
     EXPECT_EQ(prompts.Texts().last(), "There where 40,000 files found.  (Index Total: 40,000)");
+}
+
+// A run killed while it writes may leave the index ending inside a record.
+// The next append cuts that torn record off, also when it finds nothing, so
+// the file holds whole records only.
+TEST_F(IndexMakerTest, ATornRecordOfAKilledRunIsCutOffOnTheNextAppend) {
+    const QString index = IndexFile();
+    std::vector<IndexRecord> five;
+    for (int i = 1; i <= 5; ++i)
+        five.push_back(fixtures::Record("/old/P" + QByteArray::number(i) + ".TIF"));
+    for (const int torn : {1, 1030, 1031, 2059}) {
+        fixtures::WriteIndex(index, five, QByteArray(torn, 'z'));
+        Run(Options()); // the folder holds no image
+        EXPECT_EQ(fixtures::ReadBytes(index).size(), qsizetype(5 * IndexRecord::Size)) << torn;
+        EXPECT_EQ(fixtures::ReadIndex(index), five) << torn;
+    }
+
+    // A writer killed in the middle of its work, for real.
+    QFile::remove(index);
+    const std::string native = fixtures::Native(index);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        IndexWriter writer;
+        writer.Open(native, false);
+        for (int32_t n = 1;; ++n)
+            writer.Write(fixtures::Record("/job/P" + QByteArray::number(n) + ".TIF"));
+    }
+    ASSERT_GT(child, 0);
+    for (int wait = 0; wait < 50000 && QFileInfo(index).size() < 200 * IndexRecord::Size; ++wait)
+        ::usleep(200);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    Run(Options());
+    const QByteArray after = fixtures::ReadBytes(index);
+    EXPECT_EQ(after.size() % IndexRecord::Size, 0);
+    const std::vector<IndexRecord> records = fixtures::ReadIndex(index);
+    ASSERT_GE(records.size(), 200u);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].ImagePathTrimmed(), "/job/P" + QByteArray::number(qsizetype(i + 1)) + ".TIF")
+            << i;
 }
