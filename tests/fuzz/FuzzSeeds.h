@@ -11,7 +11,7 @@ namespace fuzzseeds {
 std::vector<std::vector<uint8_t>> Pictures(bool jpegOnly);
 // Writes the seeds into the first non-option argument when that folder is empty.
 void PlantSeeds(int argc, char** argv, bool jpegOnly);
-// A file in a scratch folder of this process.
+// A file in a scratch folder of this process (for every fuzz target).
 std::string Scratch(const std::string& name);
 
 } // namespace fuzzseeds

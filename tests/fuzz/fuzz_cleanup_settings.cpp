@@ -2,26 +2,15 @@
 // settings error, or read into settings that are all in range and that the
 // engine writes back into a file reading as the same settings.
 #include "CleanupSettings.h"
+#include "FuzzSeeds.h"
 #include "LeptonicaPix.h"
 #include "SystemError.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
-std::string Scratch(const char* name) {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/fuzz_settings.XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (!made)
-            std::abort();
-        return std::string(made);
-    }();
-    return dir + "/" + name;
-}
-
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(data, 1, size, f) != size)
@@ -31,7 +20,7 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string in = Scratch("in.ini"), out = Scratch("out.ini");
+    const std::string in = fuzzseeds::Scratch("in.ini"), out = fuzzseeds::Scratch("out.ini");
     WriteFile(in, data, size);
     CleanupSettings s;
     try {
