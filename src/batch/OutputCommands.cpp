@@ -137,6 +137,7 @@ void MailImage(Station& station) {
                             .toString()
                             .toStdString();
         settings.tls = station.Settings.ReadRegSetting("Mail", "TLS Mode", "none").toString().toStdString();
+        settings.caFile = station.Settings.ReadRegSetting("Mail", "CA File", QString()).toString().toStdString();
 
         mail::MailSession session;
         session.SignOn(settings);
