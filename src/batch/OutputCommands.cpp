@@ -57,7 +57,8 @@ ImageView* View(Station& station, int index) {
 bool IsPlainFileName(const QString& name) {
     if (name == "." || name == ".." || name.contains('/') || name.contains('\\'))
         return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 bool NoIndex(Station& station, const QString& title) {
@@ -145,7 +146,8 @@ void MailImage(Station& station) {
                             .toString()
                             .toStdString();
         settings.tls = station.Settings.ReadRegSetting("Mail", "TLS Mode", "none").toString().toStdString();
-        settings.caFile = station.Settings.ReadRegSetting("Mail", "CA File", QString()).toString().toStdString();
+        settings.caFile =
+            station.Settings.ReadRegSetting("Mail", "CA File", QString()).toString().toStdString();
 
         mail::MailSession session;
         session.SignOn(settings);

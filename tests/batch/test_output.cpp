@@ -86,15 +86,17 @@ TEST_F(OutputTest, FloppyNameMustBeAPlainFileNameOnTheVolume) {
     const QString floppy = outer.filePath("floppy");
     QDir().mkpath(floppy + "/sub");
     station->Paths.SetDrive("A:", floppy);
-    for (const char* answer : {"../x.jpg", "..\\x.jpg", "sub/x.jpg", "sub\\x.jpg", "/tmp/x.jpg", "..", "x\n.jpg"}) {
+    for (const char* answer :
+         {"../x.jpg", "..\\x.jpg", "sub/x.jpg", "sub\\x.jpg", "/tmp/x.jpg", "..", "x\n.jpg"}) {
         prompts.Clear();
         prompts.Type(answer);
         Output::CopyToFloppy(*station);
         ASSERT_EQ(prompts.records.size(), 2u) << answer;
         EXPECT_EQ(prompts.records[1].title, "Vantrel");
-        EXPECT_EQ(prompts.records[1].text, QString("Path/File access error: \"%1\" is not a plain file name. Give a "
-                                                   "name without folders.")
-                                               .arg(answer));
+        EXPECT_EQ(prompts.records[1].text,
+                  QString("Path/File access error: \"%1\" is not a plain file name. Give a "
+                          "name without folders.")
+                      .arg(answer));
     }
     EXPECT_FALSE(QFile::exists(outer.filePath("x.jpg")));
     EXPECT_FALSE(QFile::exists(floppy + "/sub/x.jpg"));

@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>

@@ -18,11 +18,37 @@
 #include <gtest/gtest.h>
 
 namespace {
+// A server the test started itself, stopped when the test binary ends.
+struct OwnServer {
+    QProcess process;
+    ~OwnServer() {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            process.waitForFinished(3000);
+        }
+    }
+};
+
+// The messages in a Maildir whose text contains `marker`.
+QList<QByteArray> MessagesWith(const QString& maildir, const QByteArray& marker) {
+    QList<QByteArray> out;
+    QDir d(maildir + "/new");
+    for (const QString& f : d.entryList(QDir::Files)) {
+        QFile file(d.filePath(f));
+        file.open(QIODevice::ReadOnly);
+        QByteArray m = file.readAll();
+        if (m.contains(marker))
+            out << m;
+    }
+    return out;
+}
+
 // The SMTP server that scripts/test started, or one of our own when the
 // binary runs by itself.
 struct SmtpServer {
     QTemporaryDir dir;
-    QProcess process;
+    OwnServer own;
+    QProcess& process = own.process;
     int port = 0;
     QString maildir;
 
@@ -52,25 +78,8 @@ struct SmtpServer {
             QThread::msleep(100);
         }
     }
-    ~SmtpServer() {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            process.waitForFinished(3000);
-        }
-    }
     // The messages received whose text contains `marker`.
-    QList<QByteArray> Received(const QByteArray& marker) {
-        QList<QByteArray> out;
-        QDir d(maildir + "/new");
-        for (const QString& f : d.entryList(QDir::Files)) {
-            QFile file(d.filePath(f));
-            file.open(QIODevice::ReadOnly);
-            QByteArray m = file.readAll();
-            if (m.contains(marker))
-                out << m;
-        }
-        return out;
-    }
+    QList<QByteArray> Received(const QByteArray& marker) { return MessagesWith(maildir, marker); }
 };
 
 SmtpServer& Server() {
@@ -81,8 +90,9 @@ SmtpServer& Server() {
 // The two servers that take a login (tests/services/vantrel_smtp.py): one
 // offering AUTH on a plain connection, one offering STARTTLS first.
 struct LoginServers {
-    QTemporaryDir own;
-    QProcess process;
+    QTemporaryDir folder;
+    OwnServer own;
+    QProcess& process = own.process;
     int plainPort = 0;
     int starttlsPort = 0;
     QString dir;
@@ -101,19 +111,13 @@ struct LoginServers {
         starttlsPort = b.serverPort();
         a.close();
         b.close();
-        dir = own.filePath("smtp-auth");
+        dir = folder.filePath("smtp-auth");
         process.start("/usr/bin/python3", {QString(VANTREL_SOURCE_DIR) + "/tests/services/vantrel_smtp.py",
                                            QString::number(plainPort), QString::number(starttlsPort), dir});
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20000 && !QFile::exists(dir + "/ready"))
             QThread::msleep(100);
-    }
-    ~LoginServers() {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            process.waitForFinished(3000);
-        }
     }
     bool Running() const { return QFile::exists(dir + "/ready"); }
     QString Certificate() const { return dir + "/cert.pem"; }
@@ -125,14 +129,7 @@ struct LoginServers {
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
     int Received(const QByteArray& marker) const {
-        int n = 0;
-        QDir d(dir + "/maildir/new");
-        for (const QString& name : d.entryList(QDir::Files)) {
-            QFile f(d.filePath(name));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(marker))
-                ++n;
-        }
-        return n;
+        return int(MessagesWith(dir + "/maildir", marker).size());
     }
 };
 

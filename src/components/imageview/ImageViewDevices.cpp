@@ -8,9 +8,9 @@
 #include "SystemError.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrintDialog>
