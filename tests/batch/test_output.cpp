@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <allheaders.h>
 #include <gtest/gtest.h>
@@ -151,7 +152,9 @@ TEST_F(OutputTest, MailSendsTheImageAndReportsARefusal) {
         const QByteArray m = Bytes(maildir.filePath(f));
         if (m.contains(marker.toUtf8())) {
             found = true;
-            EXPECT_TRUE(m.contains("filename=\"PAGE1.TIF\""));
+            // A name without blanks needs no quotes.
+            static const QRegularExpression name(R"(filename="?PAGE1\.TIF"?\r?\n)");
+            EXPECT_TRUE(name.match(QString::fromUtf8(m)).hasMatch()) << m.left(800).toStdString();
             EXPECT_TRUE(m.contains("Subject: Your Requested Image"));
         }
     }
