@@ -52,6 +52,28 @@ start_smtp() {
   echo "services: SMTP on 127.0.0.1:$port"
 }
 
+# Two SMTP servers on loopback that take a login: one offering AUTH on a plain
+# connection without STARTTLS, one offering STARTTLS (its certificate in
+# $VANTREL_SMTP_AUTH_DIR/cert.pem) and AUTH only after it. They log every login.
+start_smtp_auth() {
+  local py=/usr/bin/python3
+  local dir="$VANTREL_SERVICES_DIR/smtp-auth"
+  local ports
+  ports=$("$py" -c 'import socket
+a=socket.socket(); a.bind(("127.0.0.1",0)); b=socket.socket(); b.bind(("127.0.0.1",0))
+print(a.getsockname()[1], b.getsockname()[1])')
+  set -- $ports
+  PYTHONPATH="$root/tests/services" "$py" "$root/tests/services/vantrel_smtp.py" "$1" "$2" "$dir" \
+    >"$VANTREL_SERVICES_DIR/smtp-auth.log" 2>&1 &
+  _service_pids+=($!)
+  for _ in $(seq 1 100); do
+    [ -e "$dir/ready" ] && break
+    sleep 0.1
+  done
+  export VANTREL_SMTP_AUTH_PLAIN_PORT=$1 VANTREL_SMTP_AUTH_STARTTLS_PORT=$2 VANTREL_SMTP_AUTH_DIR=$dir
+  echo "services: SMTP with login on 127.0.0.1:$1 (plain) and :$2 (STARTTLS)"
+}
+
 # The SANE test backend, and nothing else, for the scanner tests.
 start_sane() {
   local dir="$VANTREL_SERVICES_DIR/sane"
@@ -91,6 +113,7 @@ start_cups() {
 start_services() {
   start_xvfb
   start_smtp
+  start_smtp_auth
   start_sane
   start_cups
 }

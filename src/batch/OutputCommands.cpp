@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QWidget>
+#include <algorithm>
 
 namespace Output {
 
@@ -51,6 +52,14 @@ ImageView* View(Station& station, int index) {
         view->SetScannerDevice(station.Settings.ReadRegSetting("Scanner", "Device", QString()).toString());
     }
     return view;
+}
+
+// One name on the volume itself: no folder part, nothing that leads out of it.
+bool IsPlainFileName(const QString& name) {
+    if (name == "." || name == ".." || name.contains('/') || name.contains('\\'))
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 bool NoIndex(Station& station, const QString& title) {
@@ -146,6 +155,8 @@ void MailImage(Station& station) {
                             .toString()
                             .toStdString();
         settings.tls = station.Settings.ReadRegSetting("Mail", "TLS Mode", "none").toString().toStdString();
+        settings.caFile =
+            station.Settings.ReadRegSetting("Mail", "CA File", QString()).toString().toStdString();
 
         mail::MailSession session;
         session.SignOn(settings);
@@ -180,11 +191,22 @@ void CopyToFloppy(Station& station) {
         const QString answer = station.prompts.InputBox("File name to use:", title, proposed);
         if (answer.isEmpty())
             throw SystemError(ErrorNumber::PathFileAccess, "Path/File access error: no file name was given.");
+        if (!IsPlainFileName(answer))
+            throw SystemError(ErrorNumber::PathFileAccess,
+                              "Path/File access error: \"" + answer.toStdString() +
+                                  "\" is not a plain file name. Give a name without folders.");
         const std::string target = station.Paths.Native(QFile::encodeName("a:\\" + answer));
         if (target.empty())
             throw SystemError(ErrorNumber::DeviceIO,
                               "Disk not ready: no removable disk is mounted and no folder is set for drive A:.");
-        fs::Copy(station.Native(stored), target);
+        const std::string source = station.Native(stored);
+        try {
+            fs::Copy(source, target);
+        } catch (const SystemError& e) {
+            // The copy goes through a work file beside the target; the operator knows only the two files.
+            throw SystemError(e.number, fs::NumberText(e.number) + " (copy " + source + " to " + target + ")",
+                              e.source);
+        }
         station.prompts.MessageBox("The image has been sent to the floppy disk.", title, Prompts::OkOnly);
     } catch (const SystemError& e) {
         station.prompts.MessageBox(Describe(e), Title, Prompts::OkOnly);

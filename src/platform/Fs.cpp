@@ -52,7 +52,7 @@ int ErrnoToNumber(int err) {
     }
 }
 
-static std::string NumberText(int number) {
+std::string NumberText(int number) {
     switch (number) {
     case ErrorNumber::FileAlreadyExists: return "File already exists";
     case ErrorNumber::PermissionDenied: return "Permission denied";

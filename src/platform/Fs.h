@@ -12,6 +12,8 @@
 namespace fs {
 
 int ErrnoToNumber(int err);
+// The operator's words for an error number ("Disk full").
+std::string NumberText(int number);
 [[noreturn]] void ThrowErrno(int err, const std::string& what, const std::string& path);
 
 bool IsRegularFile(const std::string& path);          // never throws

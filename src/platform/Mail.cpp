@@ -1,21 +1,21 @@
 #include "Mail.h"
 
+#include "MimeMessage.h"
+#include "Netrc.h"
 #include "SystemError.h"
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <ctime>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
+#include <optional>
 #include <pwd.h>
-#include <random>
 #include <unistd.h>
 
 namespace mail {
 
 namespace {
-constexpr int MailError = 32002; // a failure reported by the mail system
 
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -23,8 +23,8 @@ struct CurlDeleter {
 struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
-struct MimeDeleter {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -40,37 +40,6 @@ bool HasLineBreak(const std::string& s) {
     return s.find('\r') != std::string::npos || s.find('\n') != std::string::npos;
 }
 
-// A header text: plain ASCII as it is, anything else as an RFC 2047 encoded word.
-std::string HeaderText(const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
-    if (ascii)
-        return text;
-    static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < text.size(); i += 3) {
-        uint32_t n = uint8_t(text[i]) << 16 | uint8_t(text[i + 1]) << 8 | uint8_t(text[i + 2]);
-        out += {b64[n >> 18], b64[(n >> 12) & 63], b64[(n >> 6) & 63], b64[n & 63]};
-    }
-    if (i + 1 == text.size()) {
-        uint32_t n = uint8_t(text[i]) << 16;
-        out += {b64[n >> 18], b64[(n >> 12) & 63], '=', '='};
-    } else if (i + 2 == text.size()) {
-        uint32_t n = uint8_t(text[i]) << 16 | uint8_t(text[i + 1]) << 8;
-        out += {b64[n >> 18], b64[(n >> 12) & 63], b64[(n >> 6) & 63], '='};
-    }
-    return "=?UTF-8?B?" + out + "?=";
-}
-
-std::string DateHeader() {
-    char buf[64];
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S %z", &tm);
-    return buf;
-}
-
 std::string HostName() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0 || !host[0])
@@ -82,6 +51,59 @@ struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlGlobal() { curl_global_cleanup(); }
 };
+// The parts of the server address that decide how a password may travel.
+struct ServerUrl {
+    std::string scheme;
+    std::string host;
+    bool hasUser = false; // a login written into the address itself
+};
+
+ServerUrl ParseServer(const std::string& server) {
+    ServerUrl out;
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, server.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+        return out;
+    auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        std::string value;
+        if (curl_url_get(url.get(), which, &text, 0) == CURLUE_OK && text)
+            value = text;
+        curl_free(text);
+        return value;
+    };
+    out.scheme = Lower(part(CURLUPART_SCHEME));
+    out.host = part(CURLUPART_HOST);
+    if (out.host.size() > 2 && out.host.front() == '[' && out.host.back() == ']')
+        out.host = out.host.substr(1, out.host.size() - 2);
+    out.hasUser = !part(CURLUPART_USER).empty();
+    return out;
+}
+
+// The message, handed to curl piece by piece.
+struct Upload {
+    const std::string* data;
+    size_t offset = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
+    auto* upload = static_cast<Upload*>(user);
+    const size_t n = std::min(size * count, upload->data->size() - upload->offset);
+    std::memcpy(buffer, upload->data->data() + upload->offset, n);
+    upload->offset += n;
+    return n;
+}
+
+// The login from ~/.netrc; its password is wiped from memory once the send is over.
+struct HeldLogin {
+    std::optional<netrc::Login> value;
+    ~HeldLogin() {
+        if (!value)
+            return;
+        volatile char* p = value->password.data();
+        for (size_t i = 0; i < value->password.size(); ++i)
+            p[i] = 0;
+    }
+};
 } // namespace
 
 std::string DefaultFromAddress() {
@@ -91,6 +113,21 @@ std::string DefaultFromAddress() {
     if (user.empty())
         user = "vantrel";
     return user + "@" + HostName();
+}
+
+std::string PasswordTlsRefusal(const ServerSettings& settings) {
+    const std::string tls = Lower(settings.tls);
+    const ServerUrl url = ParseServer(settings.server);
+    if (url.scheme == "smtps" || tls == "required")
+        return {};
+    const std::string host = url.host.empty() ? "the mail server" : url.host;
+    const std::string how = " Set \"TLS Mode\" in section \"Mail\" of the settings to \"required\", or give "
+                            "\"SMTP Server\" an smtps:// address.";
+    if (tls == "starttls")
+        return "The mail was not sent: with \"TLS Mode\" \"starttls\" the password for " + host +
+               " would go out unencrypted to a server that does not offer STARTTLS." + how;
+    return "The mail was not sent: with \"TLS Mode\" \"" + settings.tls + "\" the password for " + host +
+           " would go out unencrypted." + how;
 }
 
 std::string MimeTypeFor(const std::string& path) {
@@ -161,6 +198,26 @@ void MailMessage::Send() {
     if (!IsPlainAddress(s.from))
         Fail("The sender address \"" + s.from + "\" is not a valid mail address.");
 
+    // A password goes only over a connection that cannot fall back to plain text.
+    const ServerUrl url = ParseServer(s.server);
+    HeldLogin held;
+    if (!url.hasUser)
+        held.value = netrc::Find(netrc::DefaultPath(), url.host);
+    const std::optional<netrc::Login>& login = held.value;
+    if (url.hasUser || login)
+        if (const std::string refusal = PasswordTlsRefusal(s); !refusal.empty())
+            Fail(refusal);
+
+    std::string subject = MsgSubject;
+    std::replace(subject.begin(), subject.end(), '\r', ' ');
+    std::replace(subject.begin(), subject.end(), '\n', ' ');
+    if (HasLineBreak(AttachmentPathName))
+        Fail("The attachment name is not valid.");
+    const std::string message =
+        ComposeMessage({s.from, RecipAddress, subject, MsgNoteText, AttachmentPathName,
+                        MimeTypeFor(AttachmentPathName), HostName()});
+    m_lastHeaders = HeaderBlock(message);
+
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         Fail("The mail system could not be started.");
@@ -168,54 +225,32 @@ void MailMessage::Send() {
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, s.server.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
+    // curl reads no ~/.netrc of its own: the login is the one checked above.
+    curl_easy_setopt(c, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    if (login) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, login->login.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, login->password.c_str());
+    }
     curl_easy_setopt(c, CURLOPT_TIMEOUT, s.timeoutSeconds);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const std::string tls = Lower(s.tls);
     curl_easy_setopt(c, CURLOPT_USE_SSL,
-                     long(tls == "required" ? CURLUSESSL_ALL : tls == "starttls" ? CURLUSESSL_TRY : CURLUSESSL_NONE));
+                     long(tls == "required"   ? CURLUSESSL_ALL
+                          : tls == "starttls" ? CURLUSESSL_TRY
+                                              : CURLUSESSL_NONE));
+    if (!s.caFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, s.caFile.c_str());
     const std::string from = "<" + s.from + ">";
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    std::unique_ptr<curl_slist, SlistDeleter> rcpt(curl_slist_append(nullptr, ("<" + RecipAddress + ">").c_str()));
+    std::unique_ptr<curl_slist, SlistDeleter> rcpt(
+        curl_slist_append(nullptr, ("<" + RecipAddress + ">").c_str()));
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
-
-    static std::mt19937_64 rng{std::random_device{}()};
-    const std::string messageId =
-        "<" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + "." +
-        std::to_string(rng()) + "@" + HostName() + ">";
-    std::string subject = MsgSubject;
-    std::replace(subject.begin(), subject.end(), '\r', ' ');
-    std::replace(subject.begin(), subject.end(), '\n', ' ');
-    const std::vector<std::string> headerLines = {
-        "Date: " + DateHeader(), "Message-ID: " + messageId, "From: " + from, "To: <" + RecipAddress + ">",
-        "Subject: " + HeaderText(subject), "X-Mailer: Vantrel"};
-    curl_slist* headers = nullptr;
-    m_lastHeaders.clear();
-    for (const std::string& h : headerLines) {
-        headers = curl_slist_append(headers, h.c_str());
-        m_lastHeaders += h + "\n";
-    }
-    std::unique_ptr<curl_slist, SlistDeleter> headerList(headers);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-
-    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c));
-    curl_mimepart* text = curl_mime_addpart(mime.get());
-    curl_mime_data(text, MsgNoteText.c_str(), MsgNoteText.size());
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "quoted-printable");
-    if (!AttachmentPathName.empty()) {
-        if (HasLineBreak(AttachmentPathName))
-            Fail("The attachment name is not valid.");
-        curl_mimepart* file = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(file, AttachmentPathName.c_str()) != CURLE_OK)
-            Fail("The attachment " + AttachmentPathName + " cannot be read.");
-        curl_mime_type(file, MimeTypeFor(AttachmentPathName).c_str());
-        curl_mime_encoder(file, "base64");
-        const auto slash = AttachmentPathName.find_last_of('/');
-        curl_mime_filename(file, AttachmentPathName.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
-    }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    Upload upload{&message};
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
 
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {

@@ -3,20 +3,26 @@
 #include <vector>
 
 // Mail through an SMTP server with libcurl: a session that is signed on and
-// off around one message, and the message with its attachment. The server,
-// sender and TLS mode come from the settings; credentials only from
-// ~/.netrc, never stored or logged by us. Failures throw SystemError with
-// the server's reason.
+// off around one message, and the message with its attachment (put together
+// by GMime). The server, sender and TLS mode come from the settings;
+// credentials only from ~/.netrc, never stored or logged by us, and never
+// sent over a connection that may be unencrypted. Failures throw SystemError
+// with the server's reason.
 namespace mail {
 
 struct ServerSettings {
     std::string server = "smtp://localhost:25"; // smtp:// or smtps://
     std::string from;                           // empty: the user at the host name
     std::string tls = "none";                   // "none", "starttls" (when offered) or "required"
+    std::string caFile;                         // empty: the system's certificate authorities
     long timeoutSeconds = 60;
 };
 
 std::string DefaultFromAddress();
+// Why these settings must not carry a password: the text to show the
+// operator, empty when the connection is sure to be encrypted (smtps://, or
+// STARTTLS required). A local relay without a login needs no encryption.
+std::string PasswordTlsRefusal(const ServerSettings& settings);
 // The MIME type of an attachment, by its extension.
 std::string MimeTypeFor(const std::string& path);
 // True for one plain address: something@something, no spaces, brackets or line breaks.
@@ -48,7 +54,7 @@ public:
     void ResolveName();
     // Hands the message to the server; returns when the server has accepted it.
     void Send();
-    // The message as it was handed over (for diagnostics in tests).
+    // The header block of the message as it was handed over.
     const std::string& LastHeaders() const { return m_lastHeaders; }
 
 private:

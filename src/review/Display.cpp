@@ -182,7 +182,7 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
     }
 
     if (!station.StepForwardChecked)
-        for (int32_t i = 0; i <= station.RefreshDelay; ++i)
+        for (int64_t i = 0, n = std::min(station.RefreshDelay, Station::MaxRefreshDelay); i <= n; ++i)
             station.events.YieldEvents();
 
     const IndexRecord& rec = station.CurrentRecord;

@@ -37,6 +37,15 @@ int32_t ToInt(const QVariant& v, int32_t fallback) {
     return ok ? n : fallback;
 }
 
+// A stored delay beyond the largest Set Delay accepts reads as that largest.
+int32_t ToRefreshDelay(const QVariant& v) {
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QString ? ToNumber(v.toString(), &ok) : v.toDouble(&ok);
+    if (!ok || std::isnan(d) || d <= 0)
+        return 0;
+    return d >= Station::MaxRefreshDelay ? Station::MaxRefreshDelay : int32_t(RoundHalfEven(d));
+}
+
 bool ToBool(const QVariant& v) {
     if (v.typeId() == QMetaType::QString)
         return v.toString().compare("True", Qt::CaseInsensitive) == 0 || ToInt(v, 0) != 0;
@@ -57,7 +66,7 @@ void ReadSettings(Station& station) {
     station.OpenIndexPath = s.ReadRegSetting(Section, "Last File", QString()).toString();
     station.CurrentRecordNumber = ToInt(s.ReadRegSetting(Section, "Last Index", 0), 0);
     station.RecordCount = ToInt(s.ReadRegSetting(Section, "Total Indexes", 0), 0);
-    station.RefreshDelay = ToInt(s.ReadRegSetting(Section, "Refresh Delay", 0), 0);
+    station.RefreshDelay = ToRefreshDelay(s.ReadRegSetting(Section, "Refresh Delay", 0));
     station.ShowAdminTools = ToBool(s.ReadRegSetting(Section, "Display Admin Tools", false));
     int32_t mode = ToInt(s.ReadRegSetting(Section, "Display Fixed Image", 0), 0);
     station.FixedImageMode = int16_t(mode >= 0 && mode <= 2 ? mode : 0);
@@ -199,9 +208,17 @@ void SetDelay(Station& station) {
     bool ok = false;
     const double value = ToNumber(answer, &ok);
     // A cancelled box or an answer that is not a number keeps the delay as it was.
-    if (cancelled || !ok || !std::isfinite(value))
+    if (cancelled || !ok)
         return;
-    station.RefreshDelay = int32_t(std::clamp(RoundHalfEven(value * 10000.0), 0.0, 2147483647.0));
+    const double delay = RoundHalfEven(value * 10000.0);
+    if (!(delay <= Station::MaxRefreshDelay)) {
+        station.prompts.MessageBox("The refresh delay must be a number from 0 to " +
+                                       GeneralNumber(Station::MaxRefreshDelay / 10000.0) + ". It stays at " +
+                                       GeneralNumber(station.RefreshDelay / 10000.0) + ".",
+                                   "Vantrel", Prompts::OkOnly);
+        return;
+    }
+    station.RefreshDelay = int32_t(std::max(delay, 0.0));
 }
 
 } // namespace Startup

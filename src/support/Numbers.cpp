@@ -1,8 +1,19 @@
 #include "Numbers.h"
 
 #include <QStringList>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+
+namespace {
+// Numbers typed by the operator or kept in settings always use the point,
+// whatever decimal separator the user's locale has.
+double ParseC(const QString& number) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(number.toLatin1().constData(), nullptr, c);
+}
+} // namespace
 
 double Val(const QString& text) {
     // Spaces, tabs and line feeds are passed over anywhere in the number.
@@ -52,7 +63,7 @@ double Val(const QString& text) {
         if (expDigits)
             num += exp;
     }
-    return std::strtod(num.toLatin1().constData(), nullptr);
+    return ParseC(num);
 }
 
 double ToNumber(const QString& text, bool* ok) {
@@ -103,7 +114,7 @@ double ToNumber(const QString& text, bool* ok) {
     if (i != s.size())
         return 0;
     *ok = true;
-    return std::strtod(t.toLatin1().constData(), nullptr);
+    return ParseC(t);
 }
 
 bool IsNumeric(const QString& text) {

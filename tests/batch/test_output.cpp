@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <allheaders.h>
 #include <gtest/gtest.h>
@@ -82,6 +83,55 @@ TEST_F(OutputTest, FloppyCopyUsesTheProposedNameOnDriveA) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+TEST_F(OutputTest, FloppyNameMustBeAPlainFileNameOnTheVolume) {
+    QTemporaryDir outer;
+    const QString floppy = outer.filePath("floppy");
+    QDir().mkpath(floppy + "/sub");
+    station->Paths.SetDrive("A:", floppy);
+    for (const char* answer :
+         {"../x.jpg", "..\\x.jpg", "sub/x.jpg", "sub\\x.jpg", "/tmp/x.jpg", "..", "x\n.jpg"}) {
+        prompts.Clear();
+        prompts.Type(answer);
+        Output::CopyToFloppy(*station);
+        ASSERT_EQ(prompts.records.size(), 2u) << answer;
+        EXPECT_EQ(prompts.records[1].title, "Vantrel");
+        EXPECT_EQ(prompts.records[1].text,
+                  QString("Path/File access error: \"%1\" is not a plain file name. Give a "
+                          "name without folders.")
+                      .arg(answer));
+    }
+    EXPECT_FALSE(QFile::exists(outer.filePath("x.jpg")));
+    EXPECT_FALSE(QFile::exists(floppy + "/sub/x.jpg"));
+    EXPECT_FALSE(QFile::exists("/tmp/x.jpg"));
+}
+
+// A full disk in drive A: a small file system filled up (mounted for the test when running as root).
+TEST_F(OutputTest, FloppyErrorsNameTheTargetFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    QTemporaryDir floppy;
+    const QByteArray mountPoint = floppy.path().toLocal8Bit();
+    if (mount("vantrel-floppy", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    {
+        QFile filler(floppy.filePath("filler"));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    station->Paths.SetDrive("A:", floppy.path());
+    prompts.Type("FULL.TIF");
+    Output::CopyToFloppy(*station);
+    const QStringList left = QDir(floppy.path()).entryList(QDir::Files | QDir::Hidden);
+    umount2(mountPoint.constData(), MNT_DETACH);
+
+    ASSERT_EQ(prompts.records.size(), 2u);
+    const QString said = prompts.records[1].text;
+    EXPECT_EQ(said, "Disk full (copy " + image + " to " + floppy.filePath("FULL.TIF") + ")");
+    EXPECT_EQ(left, QStringList{"filler"});
+}
+
 TEST_F(OutputTest, MailSendsTheImageAndReportsARefusal) {
     if (!qEnvironmentVariableIsSet("VANTREL_SMTP_PORT"))
         GTEST_SKIP() << "no SMTP server (scripts/test starts one)";
@@ -103,7 +153,9 @@ TEST_F(OutputTest, MailSendsTheImageAndReportsARefusal) {
         const QByteArray m = Bytes(maildir.filePath(f));
         if (m.contains(marker.toUtf8())) {
             found = true;
-            EXPECT_TRUE(m.contains("filename=\"PAGE1.TIF\""));
+            // A name without blanks needs no quotes.
+            static const QRegularExpression name(R"(filename="?PAGE1\.TIF"?\r?\n)");
+            EXPECT_TRUE(name.match(QString::fromUtf8(m)).hasMatch()) << m.left(800).toStdString();
             EXPECT_TRUE(m.contains("Subject: Your Requested Image"));
         }
     }

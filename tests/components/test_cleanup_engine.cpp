@@ -4,6 +4,7 @@
 #include "CleanupPages.h"
 #include "Lept.h"
 #include "LeptonicaPix.h"
+#include "LocaleScope.h"
 #include "ScriptedPrompts.h"
 #include "SystemError.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <allheaders.h>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,23 @@ TEST_F(CleanupEngineTest, SettingsDialogKeepsWhatIsSetOnOkAndNothingOnCancel) {
     });
     engine.ShowSettingsDialog();
     EXPECT_EQ(engine.Settings(), expected);
+}
+
+TEST_F(CleanupEngineTest, SettingsDialogReadsTypedNumbersAlikeInEveryLocale) {
+    for (const char* name : {"C", fixtures::LocaleScope::Comma}) {
+        fixtures::LocaleScope locale(name);
+        ASSERT_TRUE(locale.Active()) << name << " is not installed (scripts/setup generates it)";
+        engine.SetSettings(CleanupSettings());
+        prompts.OnModal([&](QDialog& d) {
+            auto* spin = Child<QDoubleSpinBox>(d, "Deskew.MaxAngle");
+            EXPECT_EQ(spin->text(), "5.0 deg") << name;
+            spin->selectAll();
+            QTest::keyClicks(spin, "12.5");
+            return int(QDialog::Accepted);
+        });
+        engine.ShowSettingsDialog();
+        EXPECT_DOUBLE_EQ(engine.Settings().deskewMaxAngle, 12.5) << name;
+    }
 }
 
 TEST_F(CleanupEngineTest, SettingsDialogSavesLoadsAndRestoresDefaults) {

@@ -1,12 +1,15 @@
 #include "Fixtures.h"
 #include "ImageView.h"
 #include "Pages.h"
+#include "PrintPlacement.h"
 #include "ScriptedPrompts.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,6 +34,31 @@ QList<QSize> PdfImages(const QString& pdf) {
             out << QSize(f[3].toInt(), f[4].toInt());
     }
     return out;
+}
+
+// The "Title" line of pdfinfo.
+QString PdfTitle(const QString& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Title:"))
+            return line.mid(6).trimmed();
+    return {};
+}
+
+// The box of dark pixels on the first page rendered at 36 dpi (half a point a pixel).
+QRect DarkBox(const QString& pdf, const QString& folder) {
+    QProcess p;
+    p.start("pdftoppm", {"-r", "36", "-gray", "-singlefile", pdf, folder + "/render"});
+    p.waitForFinished(30000);
+    const QImage page(folder + "/render.pgm");
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 struct Devices : ::testing::Test {
@@ -66,6 +94,57 @@ TEST_F(Devices, PrintsThePageAsShownToAPdf) {
     EXPECT_EQ(images[0], QSize(320, 240)); // turned, at full resolution, not resampled
 }
 
+TEST(PrintPlacement, FitsAPageWithoutResolutionCentredAndKeepsOneWithItsOwnSize) {
+    const QRectF printable(0, 0, 1000, 1400);
+    // pixels, resolution x and y -> where it lands (printer at 600 dpi)
+    const struct {
+        QSize pixels;
+        int xres, yres;
+        QRectF placed;
+    } table[] = {
+        {{200, 100}, 0, 0, {0, 450, 1000, 500}},      // wide: full width, centred in height
+        {{100, 200}, 0, 0, {150, 0, 700, 1400}},      // tall: full height, centred in width
+        {{50, 70}, 0, 300, {0, 0, 1000, 1400}},       // half a resolution is none
+        {{300, 300}, 300, 300, {0, 0, 600, 600}},     // its own size from the top-left
+        {{300, 150}, 300, 150, {0, 0, 600, 600}},     // unequal resolutions
+        {{3000, 3000}, 300, 300, {0, 0, 1000, 1000}}, // too large: scaled down
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(PrintPlacement(row.pixels, row.xres, row.yres, printable, 600), row.placed)
+            << row.pixels.width() << "x" << row.pixels.height() << " at " << row.xres << "/" << row.yres;
+}
+
+TEST_F(Devices, APageWithoutResolutionFillsThePaperAndTheJobIsNamedAfterTheFile) {
+    const QString noRes = dir.filePath("WIDE PAGE.PNG");
+    lept::PixPtr black(pixCreate(400, 200, 1));
+    pixSetAll(black.get());
+    pixSetResolution(black.get(), 0, 0);
+    pages::Write(black.get(), noRes, IFF_PNG);
+    view.SetFileName("\"" + noRes + "\"");
+    const QString pdf = dir.filePath("out.pdf");
+    QRectF printable; // in points, from the paper's corner
+    prompts.OnModal([&](QDialog& d) {
+        QPrinter* printer = static_cast<QPrintDialog&>(d).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageOrientation(QPageLayout::Portrait);
+        printable = printer->pageLayout().paintRect(QPageLayout::Point);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(view.PrintSetup());
+    view.PrintImage();
+    EXPECT_EQ(PdfTitle(pdf), "WIDE PAGE.PNG");
+    // The full width of the printable area, twice as wide as high, centred.
+    const QRect box = DarkBox(pdf, dir.path());
+    const QRectF expected(printable.left() / 2, (printable.center().y() - printable.width() / 4) / 2,
+                          printable.width() / 2, printable.width() / 4);
+    EXPECT_NEAR(box.left(), expected.left(), 1.5);
+    EXPECT_NEAR(box.right() + 1, expected.right(), 1.5);
+    EXPECT_NEAR(box.top(), expected.top(), 1.5);
+    EXPECT_NEAR(box.bottom() + 1, expected.bottom(), 1.5);
+}
+
 TEST_F(Devices, PrintsThroughACupsQueueWhenThereIsOne) {
     QProcess lp;
     lp.start("lpstat", {"-p", "PDF"});
@@ -92,6 +171,8 @@ TEST_F(Devices, PrintsThroughACupsQueueWhenThereIsOne) {
         QThread::msleep(200);
     }
     ASSERT_FALSE(made.isEmpty()) << "no PDF from the queue in " << outDir.toStdString();
+    // cups-pdf names the file after the job, which is named after the image file.
+    EXPECT_TRUE(QFileInfo(made).fileName().startsWith("P0001")) << made.toStdString();
     QThread::msleep(500); // the backend may still be closing the file
     EXPECT_FALSE(PdfImages(made).isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "Events.h"
 #include "Fixtures.h"
 #include "ImageView.h"
+#include "LocaleScope.h"
 #include "ScriptedPrompts.h"
 #include "StartupCommands.h"
 #include "Station.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using fixtures::Record;
 
@@ -200,6 +202,79 @@ TEST_F(Startup_, SetDelay) {
     prompts.CancelInput();
     window->mcDelay->trigger();
     EXPECT_EQ(station->RefreshDelay, 3000);
+}
+
+TEST_F(Startup_, SetDelayReadsAPointInEveryLocaleAndRefusesEndlessWaits) {
+    Start();
+    // answer -> delay stored (-1: refused with the message, the old delay kept)
+    const struct {
+        const char* answer;
+        int32_t stored;
+    } table[] = {{"0.5", 5000},  {"0.3", 3000},  {"100", Station::MaxRefreshDelay},
+                 {"999999", -1}, {"100.01", -1}, {"1e999", -1},
+                 {"-2", 0}};
+    for (const char* name : {"C", fixtures::LocaleScope::Comma}) {
+        fixtures::LocaleScope locale(name);
+        ASSERT_TRUE(locale.Active()) << name << " is not installed (scripts/setup generates it)";
+        for (const auto& row : table) {
+            station->RefreshDelay = 25000;
+            prompts.Clear();
+            prompts.Type(row.answer);
+            window->mcDelay->trigger();
+            const std::string what = std::string(name) + " " + row.answer;
+            if (row.stored >= 0) {
+                EXPECT_EQ(station->RefreshDelay, row.stored) << what;
+                EXPECT_EQ(prompts.records.size(), 1u) << what;
+                continue;
+            }
+            EXPECT_EQ(station->RefreshDelay, 25000) << what;
+            ASSERT_EQ(prompts.records.size(), 2u) << what;
+            EXPECT_EQ(prompts.records[1].text,
+                      "The refresh delay must be a number from 0 to 100. It stays at 2.5.");
+            EXPECT_EQ(prompts.records[1].title, "Vantrel");
+        }
+    }
+}
+
+TEST_F(Startup_, AStoredDelayBeyondTheLargestWaitsNoLonger) {
+    const long most = Station::MaxRefreshDelay + 1;
+    // Far more yields than one display may make mean the wait is endless.
+    events.ProcessQtEvents = false;
+    long from = 0;
+    events.OnYield = [&](long n) {
+        if (n - from > 4 * most)
+            throw std::runtime_error("the display does not stop waiting");
+    };
+    // value as the settings file keeps it -> delay read
+    const struct {
+        const char* stored;
+        int32_t read;
+    } table[] = {{"dword:7fffffff", Station::MaxRefreshDelay},
+                 {"\"99999999999\"", Station::MaxRefreshDelay},
+                 {"\"0.5e4\"", 5000},
+                 {"dword:fffffff9", 0}};
+    for (const auto& row : table) {
+        Settings(MakeIndex(2), 1);
+        SettingsStore(registry).WriteRegSetting("Settings", "Refresh Delay", 0);
+        QString text = Registry();
+        text.replace("\"Refresh Delay\"=dword:00000000", QString("\"Refresh Delay\"=") + row.stored);
+        fixtures::WriteBytes(QString::fromStdString(registry), text.toUtf8());
+        from = events.Yields;
+        ASSERT_NO_THROW(Start()) << row.stored;
+        EXPECT_EQ(station->RefreshDelay, row.read) << row.stored;
+        window->ForceClose = true;
+        window.reset();
+        station.reset();
+    }
+
+    // Even a delay set past the largest makes one bounded wait per page.
+    Settings(MakeIndex(2), 1);
+    Start();
+    station->RefreshDelay = 2147483647;
+    from = events.Yields;
+    ASSERT_NO_THROW(window->ShowCurrentRecord());
+    EXPECT_GE(events.Yields - from, most);
+    EXPECT_LE(events.Yields - from, most + 10);
 }
 
 TEST_F(Startup_, SettingsTableIsReadBack) {

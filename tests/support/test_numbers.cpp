@@ -1,8 +1,31 @@
+#include "LocaleScope.h"
 #include "Numbers.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
-TEST(Numbers, ValReadsTheLeadingNumber) {
+namespace {
+// Every number rule holds alike in the C locale and in one that writes a half as "0,5".
+class Numbers : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        m_locale = std::make_unique<fixtures::LocaleScope>(GetParam());
+        ASSERT_TRUE(m_locale->Active()) << GetParam() << " is not installed (scripts/setup generates it)";
+        ASSERT_EQ(fixtures::LocaleScope::DecimalPoint(), GetParam() == std::string("C") ? '.' : ',');
+    }
+    void TearDown() override { m_locale.reset(); }
+
+private:
+    std::unique_ptr<fixtures::LocaleScope> m_locale;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Locales, Numbers, ::testing::Values("C", fixtures::LocaleScope::Comma),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "C" ? "C" : "DecimalComma";
+                         });
+
+TEST_P(Numbers, ValReadsTheLeadingNumber) {
     const struct {
         const char* text;
         double value;
@@ -12,14 +35,14 @@ TEST(Numbers, ValReadsTheLeadingNumber) {
         EXPECT_DOUBLE_EQ(Val(row.text), row.value) << row.text;
 }
 
-TEST(Numbers, IsNumericWholeText) {
+TEST_P(Numbers, IsNumericWholeText) {
     for (const char* yes : {"12", " 12 ", "-3.5", "1,000", "1e3", "&H1F", "+7", ".5"})
         EXPECT_TRUE(IsNumeric(yes)) << yes;
     for (const char* no : {"", " ", "abc", "3.5x", "1e", "--1", "C:\\A.TIF", ",5"})
         EXPECT_FALSE(IsNumeric(no)) << no;
 }
 
-TEST(Numbers, RoundsHalvesToEven) {
+TEST_P(Numbers, RoundsHalvesToEven) {
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(3.5), 4);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
@@ -27,7 +50,7 @@ TEST(Numbers, RoundsHalvesToEven) {
     EXPECT_EQ(RoundHalfEven(0.3 * 10000), 3000);
 }
 
-TEST(Numbers, GeneralFormat) {
+TEST_P(Numbers, GeneralFormat) {
     EXPECT_EQ(GeneralNumber(0), "0");
     EXPECT_EQ(GeneralNumber(4453), "4453");
     EXPECT_EQ(GeneralNumber(-2147221504.0), "-2147221504");
@@ -35,7 +58,7 @@ TEST(Numbers, GeneralFormat) {
     EXPECT_EQ(GeneralNumber(0.1), "0.1");
 }
 
-TEST(Numbers, PatternsTheProgramShows) {
+TEST_P(Numbers, PatternsTheProgramShows) {
     const struct {
         double value;
         const char* pattern;

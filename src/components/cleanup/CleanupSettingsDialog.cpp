@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,6 +54,10 @@ CleanupSettingsDialog::CleanupSettingsDialog(Kind kind, const QStringList& secti
                 w = new QCheckBox;
             } else if (p->kind == CleanupParam::Number) {
                 auto* spin = new QDoubleSpinBox;
+                // A typed number reads the same in every locale, as in the settings files.
+                QLocale c = QLocale::c();
+                c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+                spin->setLocale(c);
                 spin->setRange(p->min, p->max);
                 spin->setDecimals(p->decimals);
                 spin->setSingleStep(p->decimals > 0 ? 0.1 : 1.0);

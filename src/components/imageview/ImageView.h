@@ -84,9 +84,9 @@ public:
     // Shows the print dialog; false when the operator cancelled it. The
     // choice of printer, copies and page stays with the view.
     bool PrintSetup();
-    // Prints the page as shown (turned), at its own resolution where it fits
-    // the printable area, else scaled down to fit. Returns when the job is
-    // handed over; throws SystemError when it cannot be.
+    // Prints the page as shown (turned) as a job named after the image file,
+    // placed by PrintPlacement. Returns when the job is handed over; throws
+    // SystemError when it cannot be.
     void PrintImage();
     QPrinter* Printer() const { return m_printer.get(); }
     // Dialogs of the scanner and printer members go through these prompts when set.

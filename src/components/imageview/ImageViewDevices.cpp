@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "Fs.h"
 #include "PixelLimit.h"
+#include "PrintPlacement.h"
 #include "Prompts.h"
 #include "ReplaceFile.h"
 #include "Scanner.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrintDialog>
@@ -231,8 +233,6 @@ void ImageView::PrintImage() {
     int xres = pixGetXRes(page.get()), yres = pixGetYRes(page.get());
     if (turns % 2)
         std::swap(xres, yres);
-    if (xres <= 0 || yres <= 0)
-        xres = yres = 300;
     lept::PixPtr plain(pixGetColormap(turned.get()) ? pixRemoveColormap(turned.get(), REMOVE_CMAP_BASED_ON_SRC)
                                                     : pixClone(turned.get()));
     if (plain && pixGetDepth(plain.get()) != 1 && pixGetDepth(plain.get()) != 8 && pixGetDepth(plain.get()) != 32)
@@ -241,17 +241,18 @@ void ImageView::PrintImage() {
     if (image.isNull())
         Fail(ErrorNumber::InvalidPicture, "The page cannot be prepared for printing.");
 
+    // The job (and the file a PDF printer makes) is named after the image file.
+    const std::string& shownFile = m_scan && !m_scanTarget.empty() ? m_scanTarget : m_native;
+    if (!shownFile.empty())
+        m_printer->setDocName(QFile::decodeName(QByteArray::fromStdString(fs::BaseName(shownFile))));
     QPainter painter;
     if (!painter.begin(m_printer.get()))
         Fail(ErrorNumber::DeviceIO, "The printer " + m_printer->printerName().toStdString() + " cannot be started.");
     // Without this Qt would send a bilevel page as a lossy colour JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    const QRectF area = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
-    QSizeF size(image.width() * double(m_printer->resolution()) / xres,
-                image.height() * double(m_printer->resolution()) / yres);
-    if (size.width() > area.width() || size.height() > area.height())
-        size.scale(area.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(QPointF(0, 0), size), image);
+    // The painter's origin is the top-left corner of the printable area.
+    const QRectF area(QPointF(), m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size());
+    painter.drawImage(PrintPlacement(image.size(), xres, yres, area, m_printer->resolution()), image);
     if (!painter.end())
         Fail(ErrorNumber::DeviceIO, "The page could not be handed to the printer.");
 }

@@ -47,6 +47,9 @@ public:
     int16_t FixedImageMode = 0;
     int32_t ZoomCode = 0;
     int32_t RefreshDelay = 0;
+    // The most yields a display makes before a page (Set Delay's 100): about a
+    // second here; more would hold every page, and the start-up, for minutes.
+    static constexpr int32_t MaxRefreshDelay = 1000000;
     QStringList StatusTips;
     QString NotAvailableMessage;
     bool ShowNagMessages = false;    // "Show &Nag Messages"
