@@ -1,4 +1,4 @@
-// Wiring of the batch commands.
+// Wiring of the batch commands; after each job the record held is shown afresh.
 #include "frmMain.h"
 
 #include "BatchConvert.h"
@@ -15,16 +15,29 @@ void frmMain::WireBatch() {
                      {mcBatchRotate_Flip, BatchRotate::Flip},
                      {mcBatchRotate_Right, BatchRotate::Right}};
     for (const auto& r : rotations)
-        connect(r.action, &QAction::triggered, this,
-                [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
-    connect(mcSort_Filename, &QAction::triggered, this,
-            [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
-    connect(mcSort_Filesize, &QAction::triggered, this,
-            [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Size); });
+        connect(r.action, &QAction::triggered, this, [this, turn = r.turn] {
+            BatchRotate::Run(m_station, turn);
+            ShowRecordAfresh();
+        });
+    connect(mcSort_Filename, &QAction::triggered, this, [this] {
+        SortCommands::SortIndex(m_station, IndexSort::Key::Name);
+        ShowRecordAfresh();
+    });
+    connect(mcSort_Filesize, &QAction::triggered, this, [this] {
+        SortCommands::SortIndex(m_station, IndexSort::Key::Size);
+        ShowRecordAfresh();
+    });
     // Hidden in the menu; complete all the same.
-    connect(mcBatchConvert, &QAction::triggered, this,
-            [this] { BatchConvert::Run(m_station, BatchConvert::Job::Convert); });
-    connect(mc_BatchResize, &QAction::triggered, this,
-            [this] { BatchConvert::Run(m_station, BatchConvert::Job::Resize); });
-    connect(mcBatchOcr, &QAction::triggered, this, [this] { BatchConvert::Ocr(m_station); });
+    connect(mcBatchConvert, &QAction::triggered, this, [this] {
+        BatchConvert::Run(m_station, BatchConvert::Job::Convert);
+        ShowRecordAfresh();
+    });
+    connect(mc_BatchResize, &QAction::triggered, this, [this] {
+        BatchConvert::Run(m_station, BatchConvert::Job::Resize);
+        ShowRecordAfresh();
+    });
+    connect(mcBatchOcr, &QAction::triggered, this, [this] {
+        BatchConvert::Ocr(m_station);
+        ShowRecordAfresh();
+    });
 }

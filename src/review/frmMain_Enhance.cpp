@@ -14,7 +14,16 @@ void frmMain::WireEnhance() {
         if (!Navigation::ConfirmStopAutoStep(m_station))
             SingleEnhance::RemoveEnhancement(m_station);
     });
-    connect(mcEhanceCurrent, &QAction::triggered, this, [this] { BatchEnhance::CurrentSettings(m_station); });
-    connect(mcEnhanceLoad, &QAction::triggered, this, [this] { BatchEnhance::LoadSettings(m_station); });
-    connect(mcEnhanceCusom, &QAction::triggered, this, [this] { BatchEnhance::CustomSettings(m_station); });
+    connect(mcEhanceCurrent, &QAction::triggered, this, [this] {
+        BatchEnhance::CurrentSettings(m_station);
+        ShowRecordAfresh();
+    });
+    connect(mcEnhanceLoad, &QAction::triggered, this, [this] {
+        BatchEnhance::LoadSettings(m_station);
+        ShowRecordAfresh();
+    });
+    connect(mcEnhanceCusom, &QAction::triggered, this, [this] {
+        BatchEnhance::CustomSettings(m_station);
+        ShowRecordAfresh();
+    });
 }
