@@ -156,6 +156,8 @@ private:
     void WireOutput();
     void WireHelp();
     void WireIndexMaker();
+    // Runs a job from a menu item; the record held is shown afresh after it.
+    template <typename Job> void ConnectJob(QAction* item, Job job);
     // Key handling and hover tips (see their own files).
     bool HandleKey(QKeyEvent* event);
     void HoverTip(QObject* watched);

@@ -4,6 +4,7 @@
 #include "BatchConvert.h"
 #include "BatchRotate.h"
 #include "SortCommands.h"
+#include "frmMain_Jobs.h"
 
 #include <QAction>
 
@@ -15,29 +16,11 @@ void frmMain::WireBatch() {
                      {mcBatchRotate_Flip, BatchRotate::Flip},
                      {mcBatchRotate_Right, BatchRotate::Right}};
     for (const auto& r : rotations)
-        connect(r.action, &QAction::triggered, this, [this, turn = r.turn] {
-            BatchRotate::Run(m_station, turn);
-            ShowRecordAfresh();
-        });
-    connect(mcSort_Filename, &QAction::triggered, this, [this] {
-        SortCommands::SortIndex(m_station, IndexSort::Key::Name);
-        ShowRecordAfresh();
-    });
-    connect(mcSort_Filesize, &QAction::triggered, this, [this] {
-        SortCommands::SortIndex(m_station, IndexSort::Key::Size);
-        ShowRecordAfresh();
-    });
+        ConnectJob(r.action, [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
+    ConnectJob(mcSort_Filename, [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
+    ConnectJob(mcSort_Filesize, [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Size); });
     // Hidden in the menu; complete all the same.
-    connect(mcBatchConvert, &QAction::triggered, this, [this] {
-        BatchConvert::Run(m_station, BatchConvert::Job::Convert);
-        ShowRecordAfresh();
-    });
-    connect(mc_BatchResize, &QAction::triggered, this, [this] {
-        BatchConvert::Run(m_station, BatchConvert::Job::Resize);
-        ShowRecordAfresh();
-    });
-    connect(mcBatchOcr, &QAction::triggered, this, [this] {
-        BatchConvert::Ocr(m_station);
-        ShowRecordAfresh();
-    });
+    ConnectJob(mcBatchConvert, [this] { BatchConvert::Run(m_station, BatchConvert::Job::Convert); });
+    ConnectJob(mc_BatchResize, [this] { BatchConvert::Run(m_station, BatchConvert::Job::Resize); });
+    ConnectJob(mcBatchOcr, [this] { BatchConvert::Ocr(m_station); });
 }

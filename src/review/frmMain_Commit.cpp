@@ -3,28 +3,14 @@
 #include "CommitCommands.h"
 #include "FixedImageCommands.h"
 #include "frmMain.h"
+#include "frmMain_Jobs.h"
 
 #include <QAction>
 
 void frmMain::WireCommit() {
-    connect(mcProcessImage, &QAction::triggered, this, [this] {
-        Commit::ProcessCurrentImage(m_station);
-        ShowRecordAfresh();
-    });
-    connect(mcCloseIndex, &QAction::triggered, this, [this] {
-        Commit::ProcessMultipleImages(m_station);
-        ShowRecordAfresh();
-    });
-    connect(mcRemoveFixed, &QAction::triggered, this, [this] {
-        FixedImages::RemoveFixedImages(m_station);
-        ShowRecordAfresh();
-    });
-    connect(mcReplaceWithFixed, &QAction::triggered, this, [this] {
-        FixedImages::ReplaceWithEnhanced(m_station);
-        ShowRecordAfresh();
-    });
-    connect(mcRemoveBlanks, &QAction::triggered, this, [this] {
-        FixedImages::RemoveBlankPages(m_station);
-        ShowRecordAfresh();
-    });
+    ConnectJob(mcProcessImage, [this] { Commit::ProcessCurrentImage(m_station); });
+    ConnectJob(mcCloseIndex, [this] { Commit::ProcessMultipleImages(m_station); });
+    ConnectJob(mcRemoveFixed, [this] { FixedImages::RemoveFixedImages(m_station); });
+    ConnectJob(mcReplaceWithFixed, [this] { FixedImages::ReplaceWithEnhanced(m_station); });
+    ConnectJob(mcRemoveBlanks, [this] { FixedImages::RemoveBlankPages(m_station); });
 }

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "ImageView.h"
 #include "Layout.h"
+#include "MainWindowTest.h"
 #include "ScriptedPrompts.h"
 #include "Station.h"
 #include "frmMain.h"
@@ -135,20 +136,7 @@ TEST(LayoutArithmetic, ViewsEndAboveTheRealStatusBar) {
 
 namespace {
 
-struct Window_ : ::testing::Test {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    ScriptedEvents events;
-    FakeClock clock;
-    std::unique_ptr<Station> station;
-    std::unique_ptr<frmMain> window;
-
-    void SetUp() override {
-        station = std::make_unique<Station>(prompts, events, clock, dir.path(),
-                                            dir.filePath("registry.reg").toStdString());
-        window = std::make_unique<frmMain>(*station);
-        window->ForceClose = true;
-    }
+struct Window_ : MainWindowTest {
     void OpenIndex() {
         const QString idx = dir.filePath("job.idx");
         fixtures::WriteIndex(idx, {fixtures::Record(QFile::encodeName(dir.filePath("P1.TIF")))});

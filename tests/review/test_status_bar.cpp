@@ -1,16 +1,11 @@
 // Panel 4 of the status bar shows the Num Lock state and follows it.
-#include "Clock.h"
-#include "Events.h"
 #include "KeypadNumLock.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "MainWindowTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -26,19 +21,9 @@ private:
     std::optional<bool>* m_state;
 };
 
-struct StatusBar_ : ::testing::Test {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    ScriptedEvents events;
-    FakeClock clock;
-    std::unique_ptr<Station> station;
-    std::unique_ptr<frmMain> window;
-
+struct StatusBar_ : MainWindowTest {
     void SetUp() override {
-        station = std::make_unique<Station>(prompts, events, clock, dir.path(),
-                                            dir.filePath("registry.reg").toStdString());
-        window = std::make_unique<frmMain>(*station);
-        window->ForceClose = true;
+        MainWindowTest::SetUp();
         window->show();
     }
     QLabel* NumPanel() { return window->Panel[3]; }

@@ -1,17 +1,13 @@
 // The main window always shows the record that is held, and offers only what
 // the state allows: captions after jobs and state changes, the enabled states
 // without an index, the exclusive menu groups.
-#include "Clock.h"
-#include "Events.h"
 #include "Fixtures.h"
 #include "ImageView.h"
+#include "MainWindowTest.h"
 #include "Navigation.h"
 #include "PageMaker.h"
-#include "ScriptedPrompts.h"
 #include "StartupCommands.h"
-#include "Station.h"
 #include "frmBatchSettings.h"
-#include "frmMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,41 +32,18 @@ namespace {
 
 // An offscreen main window over an index of six small pages; record 6 has an
 // enhanced image.
-struct States_ : ::testing::Test {
-    QTemporaryDir dir;
-    QString programFolder = dir.filePath("prog");
-    ScriptedPrompts prompts;
-    ScriptedEvents events;
-    FakeClock clock;
-    std::unique_ptr<Station> station;
-    std::unique_ptr<frmMain> window;
+struct States_ : MainWindowTest {
     QString index = dir.filePath("job.idx");
 
     void SetUp() override {
-        QDir().mkpath(programFolder);
-        for (const char* f : {"help.dat", "default.bmp", "clock.avi"})
-            QFile::copy(QString(VANTREL_DATA_DIR) + "/" + f, programFolder + "/" + f);
-        station = std::make_unique<Station>(prompts, events, clock, programFolder,
-                                            dir.filePath("registry.reg").toStdString());
-        station->YieldIntervalMs = 0;
-        window = std::make_unique<frmMain>(*station);
+        MainWindowTest::SetUp();
         window->show();
     }
-    void TearDown() override { window->ForceClose = true; }
 
-    QString Image(int n) { return dir.filePath(QString("P%1.TIF").arg(n)); }
     void Open(int32_t at = 1) {
         std::vector<IndexRecord> records;
         for (int n = 1; n <= 6; ++n) {
-            if (!QFile::exists(Image(n))) {
-                PageMaker::PageSpec page;
-                page.width = 240;
-                page.height = 320;
-                page.textLines = 4;
-                page.seed = uint32_t(n);
-                PageMaker::WritePage(PageMaker::DrawPage(page), fixtures::Native(Image(n)),
-                                     PageMaker::Format::TiffG4, 40);
-            }
+            Page(n, 240, 320, 4);
             records.push_back(n < 6 ? Record(QFile::encodeName(Image(n)))
                                     : Record(QFile::encodeName(Image(n)), 0, 0, 0, -1,
                                              QFile::encodeName(Image(n) + ".fix")));
