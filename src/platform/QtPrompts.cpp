@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 QString QtFilterFromPattern(const QString& filter) {
@@ -17,6 +19,55 @@ QString QtFilterFromPattern(const QString& filter) {
         out << name;
     }
     return out.join(";;");
+}
+
+namespace {
+
+// The patterns a dialog filter names in its parentheses, "*.*" standing for
+// every file.
+QStringList EveryFilePatterns(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf('(');
+    const qsizetype close = nameFilter.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return {};
+    QStringList patterns =
+        nameFilter.mid(open + 1, close - open - 1).split(QRegularExpression("[ ;]"), Qt::SkipEmptyParts);
+    if (!patterns.contains("*.*"))
+        return {};
+    for (QString& pattern : patterns)
+        if (pattern == "*.*")
+            pattern = "*";
+    return patterns;
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            const QString& initial, bool save) {
+    auto dialog = std::make_unique<QFileDialog>(parent, title, initial);
+    // A dialog of the desktop would take "*.*" literally.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        // Callers ask their own question about an existing file.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog->setNameFilters(QtFilterFromPattern(filter).split(";;", Qt::SkipEmptyParts));
+    // The dialog has just given its file list the chosen filter's patterns;
+    // "*.*" among them becomes "*".
+    QFileDialog* d = dialog.get();
+    auto listEveryFile = [d](const QString& chosen) {
+        const QStringList patterns = EveryFilePatterns(chosen);
+        if (patterns.isEmpty())
+            return;
+        if (auto* model = d->findChild<QFileSystemModel*>())
+            model->setNameFilters(patterns);
+    };
+    QObject::connect(d, &QFileDialog::filterSelected, d, listEveryFile);
+    listEveryFile(d->selectedNameFilter());
+    return dialog;
 }
 
 Prompts::Answer QtPrompts::MessageBox(const QString& text, const QString& title, Buttons buttons) {
@@ -54,14 +105,20 @@ QString QtPrompts::InputBox(const QString& prompt, const QString& title, const Q
     return ok ? text : QString();
 }
 
+namespace {
+QString RunFileDialog(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+} // namespace
+
 QString QtPrompts::OpenFileDialog(const QString& title, const QString& filter, const QString& initial) {
-    return QFileDialog::getOpenFileName(ParentWidget(), title, initial, QtFilterFromPattern(filter));
+    return RunFileDialog(*MakeFileDialog(ParentWidget(), title, filter, initial, false));
 }
 
 QString QtPrompts::SaveFileDialog(const QString& title, const QString& filter, const QString& initial) {
-    // Callers ask their own question about an existing file.
-    return QFileDialog::getSaveFileName(ParentWidget(), title, initial, QtFilterFromPattern(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return RunFileDialog(*MakeFileDialog(ParentWidget(), title, filter, initial, true));
 }
 
 QString QtPrompts::FolderDialog(const QString& title, const QString& initial) {

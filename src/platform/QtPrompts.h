@@ -1,6 +1,10 @@
 #pragma once
 #include "Prompts.h"
 
+#include <memory>
+
+class QFileDialog;
+
 // Real dialogs for the running program.
 class QtPrompts : public Prompts {
 public:
@@ -12,3 +16,9 @@ public:
     QString FolderDialog(const QString& title, const QString& initial) override;
     int RunModal(QDialog& dialog) override;
 };
+
+// The open or save dialog the prompts show, before it runs: the toolkit's
+// own dialog, so that "All Files (*.*)" lists every file, with or without a
+// dot in its name, as on the stations such filters were written for.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            const QString& initial, bool save);

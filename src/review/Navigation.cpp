@@ -59,6 +59,12 @@ void ReportError(Station& station, const SystemError& e) {
                                  QString::fromStdString(e.source));
 }
 
+// After a read that failed, the record in memory is still the one held: the
+// number shown goes back to it (to where the command started when none is).
+void BackToHeldRecord(Station& station, int32_t start) {
+    station.CurrentRecordNumber = station.HeldRecordNumber > 0 ? station.HeldRecordNumber : start;
+}
+
 // Walks on while the record does not match the view. Stops early when the
 // operator cancels, or when the index was closed or replaced during a yield.
 // Like the batch jobs it yields (and shows its progress) at most every
@@ -115,6 +121,7 @@ void Move(Station& station, int direction) {
                 ClearCanceled(station);
             }
         } catch (const SystemError& e) {
+            BackToHeldRecord(station, start);
             ReportError(station, e);
         }
     }
@@ -180,10 +187,12 @@ void Goto(Station& station) {
                                    Title, Prompts::OkOnly);
         return;
     }
+    const int32_t start = station.CurrentRecordNumber;
     station.CurrentRecordNumber = int32_t(RoundHalfEven(wanted));
     try {
         station.LoadRecord(0);
     } catch (const SystemError& e) {
+        BackToHeldRecord(station, start);
         ReportError(station, e);
     }
     station.ShowCurrentRecord();
@@ -241,6 +250,7 @@ void AutoStepTick(Station& station) {
             }
         } catch (const SystemError& e) {
             // The index cannot be read: stepping on would only repeat the report.
+            BackToHeldRecord(station, start);
             StopAutoStep(station);
             ReportError(station, e);
         }

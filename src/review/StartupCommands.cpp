@@ -58,6 +58,10 @@ void NoIndexState(Station& station, frmMain& window) {
     station.ClearRecordState();
     station.CommandBusy = false;
     window.setWindowTitle("Vantrel - No Index Loaded");
+    // Nothing of the closed index stays on screen, and nothing that needs a
+    // record can be started.
+    window.ClearPanels();
+    window.UpdateActions();
 }
 } // namespace
 

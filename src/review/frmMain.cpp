@@ -3,6 +3,7 @@
 #include "Display.h"
 #include "ImageView.h"
 #include "Layout.h"
+#include "NumLock.h"
 #include "StartupCommands.h"
 #include "Station.h"
 
@@ -18,9 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
@@ -69,16 +70,16 @@ frmMain::~frmMain() {
 }
 
 int frmMain::TwipsToPixelsX(int twips) const {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return Layout::TwipsToPixels(twips, logicalDpiX());
 }
 int frmMain::TwipsToPixelsY(int twips) const {
-    return qRound(twips * logicalDpiY() / 1440.0);
+    return Layout::TwipsToPixels(twips, logicalDpiY());
 }
 int frmMain::PixelsToTwipsX(int pixels) const {
-    return qRound(pixels * 1440.0 / logicalDpiX());
+    return Layout::PixelsToTwips(pixels, logicalDpiX());
 }
 int frmMain::PixelsToTwipsY(int pixels) const {
-    return qRound(pixels * 1440.0 / logicalDpiY());
+    return Layout::PixelsToTwips(pixels, logicalDpiY());
 }
 
 void frmMain::BuildControls() {
@@ -207,21 +208,30 @@ void frmMain::BuildMenus() {
                               "Display only files without enhancements",
                               "Display only marked files",
                               "Display only files not marked"};
+    // Exactly one filter and one fixed-image mode carry a check mark.
+    auto* filterGroup = new QActionGroup(this);
+    filterGroup->setObjectName("mcViewFilterGroup");
+    filterGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int i = 0; i < 7; ++i) {
         if (i == 1 || i == 3 || i == 5)
             mcDisplayOptions->addSeparator();
         mcViewFilter[i] = mcDisplayOptions->addAction(filters[i]);
         mcViewFilter[i]->setObjectName(QString("mcViewFilter%1").arg(i));
         mcViewFilter[i]->setCheckable(true);
+        filterGroup->addAction(mcViewFilter[i]);
     }
     mcViewFilter[0]->setChecked(true);
     mcShowFixed = mcDisplay->addMenu("Show &Fixed Image");
     mcShowFixed->setObjectName("mcShowFixed");
     const char* fixed[3] = {"&No", "&Side/Side", "&Top/Bottom"};
+    auto* fixedGroup = new QActionGroup(this);
+    fixedGroup->setObjectName("mcShowFixedGroup");
+    fixedGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int i = 0; i < 3; ++i) {
         mcFixed[i] = mcShowFixed->addAction(fixed[i]);
         mcFixed[i]->setObjectName(QString("mcFixed%1").arg(i));
         mcFixed[i]->setCheckable(true);
+        fixedGroup->addAction(mcFixed[i]);
     }
     mcFixed[0]->setChecked(true);
     mcDisplay->addSeparator();
@@ -283,51 +293,48 @@ void frmMain::BuildMenus() {
     mcAbout = item(mcHelp, "mcAbout", "&About");
 }
 
-void frmMain::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName("StatusBar1");
-    bar->setSizeGripEnabled(true);
-    const char* tips[3] = {"This displays the file name.", "This displays the file size.",
-                           "This displays the images rotation."};
-    for (int i = 0; i < 5; ++i) {
-        Panel[i] = new QLabel(bar);
-        Panel[i]->setObjectName(QString("Panel%1").arg(i + 1));
-        Panel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i < 3)
-            Panel[i]->setToolTip(tips[i]);
-        if (i == 0)
-            bar->addWidget(Panel[i], 1);
-        else
-            bar->addPermanentWidget(Panel[i]);
-    }
-    Panel[0]->setText("No index loaded. Please choose Load from the File menu to open one.");
-    Panel[1]->setText("0.0");
-    Panel[2]->setText("0");
-    Panel[1]->setMinimumWidth(TwipsToPixelsX(1400));
-    Panel[2]->setMinimumWidth(TwipsToPixelsX(900));
-    Panel[3]->setMinimumWidth(TwipsToPixelsX(500));
-    // The time-of-day panel keeps itself up to date, as the status bar did.
-    auto* clock = new QTimer(this);
-    auto tick = [this] { Panel[4]->setText(QTime::currentTime().toString("h:mm AP")); };
-    connect(clock, &QTimer::timeout, this, tick);
-    clock->start(1000);
-    tick();
-}
-
 void frmMain::UpdateActions() {
     mcShowAdminTools->setChecked(m_station.ShowAdminTools);
     mcAdminTools->setEnabled(m_station.ShowAdminTools);
     mcShowNags->setChecked(m_station.ShowNagMessages);
     mcStepForward->setChecked(m_station.StepForwardChecked);
     mcStepBackward->setChecked(false);
-    for (int i = 0; i < 7; ++i)
-        mcViewFilter[i]->setChecked(m_station.ViewFilter == i);
-    for (int i = 0; i < 3; ++i)
-        mcFixed[i]->setChecked(m_station.FixedImageMode == i);
+    // Each group keeps exactly one check mark.
+    if (m_station.ViewFilter >= 0 && m_station.ViewFilter < int(mcViewFilter.size()))
+        mcViewFilter[m_station.ViewFilter]->setChecked(true);
+    if (m_station.FixedImageMode >= 0 && m_station.FixedImageMode < int(mcFixed.size()))
+        mcFixed[m_station.FixedImageMode]->setChecked(true);
+
+    // Auto step may stop without a record being shown (a question answered
+    // before a mark, a key or a menu): the caption stops saying it runs.
+    const QString autoStep = " - AutoStep On";
+    if (!m_station.StepForwardChecked && windowTitle().endsWith(autoStep))
+        setWindowTitle(windowTitle().chopped(autoStep.size()));
+
+    // Without an index there is no record to act on.
+    const bool open = !m_station.OpenIndexPath.isEmpty();
+    for (QWidget* w : std::initializer_list<QWidget*>{Command2, Command3, Command4, Command5, Command6,
+                                                      Command7, cmdMarkRedo, cmdDeleteFile, mcEnhanceFile})
+        w->setEnabled(open);
+    for (QAction* a : {mcRescan, mcEMail, mcCopyToFloppy, mcBatchRotate_Left, mcBatchRotate_Flip,
+                       mcBatchRotate_Right, mcBatchConvert, mcBatchOcr, mc_BatchResize, mcEhanceCurrent,
+                       mcEnhanceLoad, mcEnhanceCusom, mcSort_Filename, mcSort_Filesize, mcProcessImage,
+                       mcCloseIndex, mcRemoveFixed, mcRemoveBlanks, mcReplaceWithFixed})
+        a->setEnabled(open);
+    // A running auto step can always be stopped.
+    for (QAction* a : {mcStepForward, mcStepBackward})
+        a->setEnabled(open || m_station.StepForwardChecked);
+    // The display sets these per record while an index is open.
+    if (!open) {
+        mcPrintImage->setEnabled(false);
+        mcPrintEnhanced->setEnabled(false);
+        Command8->setEnabled(false);
+    }
 }
 
 void frmMain::ShowCurrentRecord() {
     RecordDisplay::ShowCurrentRecord(m_station, *this);
+    UpdateActions();
 }
 
 void frmMain::Load() {
@@ -359,6 +366,11 @@ void frmMain::changeEvent(QEvent* event) {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        // The platform window sees each key once, before the widgets do.
+        if (watched == windowHandle() && windowHandle()) {
+            NoteKeyForNumLock(*static_cast<QKeyEvent*>(event));
+            return false;
+        }
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this && isEnabled())
             return HandleKey(static_cast<QKeyEvent*>(event));

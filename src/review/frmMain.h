@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -14,6 +15,7 @@ class QTimer;
 class QToolBar;
 class Station;
 class ImageView;
+class NumLockState;
 
 // The main window: builds the widgets, menus and status bar and wires them
 // to the commands. Widget names are the documented control names.
@@ -31,10 +33,22 @@ public:
     ImageView* View(int index) override { return ImageView1[index]; }
     void UpdateActions() override;
 
+    // After a job: the record held is the current record again (the one past
+    // the last handled is read, the held one written back) and is shown
+    // afresh, with what the job did to it.
+    void ShowRecordAfresh();
+
     // Runs the start-up sequence (the window's load).
     void Load();
     // Lays the controls out for the current client size.
     void ApplyLayout();
+
+    // Status bar panels 1 to 3 as before any record is shown.
+    void ClearPanels();
+    // Where panel 4 reads the Num Lock state from (tests give a fake).
+    void SetNumLockSource(std::unique_ptr<NumLockState> source);
+    // Panel 4 from the Num Lock state.
+    void ShowNumLock();
 
     // Twips <-> pixels at the screen's logical resolution.
     int TwipsToPixelsX(int twips) const;
@@ -142,9 +156,14 @@ private:
     void WireOutput();
     void WireHelp();
     void WireIndexMaker();
+    // Runs a job from a menu item; the record held is shown afresh after it.
+    template <typename Job> void ConnectJob(QAction* item, Job job);
     // Key handling and hover tips (see their own files).
     bool HandleKey(QKeyEvent* event);
     void HoverTip(QObject* watched);
+    void NoteKeyForNumLock(const QKeyEvent& event);
 
     Station& m_station;
+    bool m_layingOut = false;
+    std::unique_ptr<NumLockState> m_numLock;
 };

@@ -1,9 +1,10 @@
-// Wiring of the batch commands.
+// Wiring of the batch commands; after each job the record held is shown afresh.
 #include "frmMain.h"
 
 #include "BatchConvert.h"
 #include "BatchRotate.h"
 #include "SortCommands.h"
+#include "frmMain_Jobs.h"
 
 #include <QAction>
 
@@ -15,16 +16,11 @@ void frmMain::WireBatch() {
                      {mcBatchRotate_Flip, BatchRotate::Flip},
                      {mcBatchRotate_Right, BatchRotate::Right}};
     for (const auto& r : rotations)
-        connect(r.action, &QAction::triggered, this,
-                [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
-    connect(mcSort_Filename, &QAction::triggered, this,
-            [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
-    connect(mcSort_Filesize, &QAction::triggered, this,
-            [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Size); });
+        ConnectJob(r.action, [this, turn = r.turn] { BatchRotate::Run(m_station, turn); });
+    ConnectJob(mcSort_Filename, [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Name); });
+    ConnectJob(mcSort_Filesize, [this] { SortCommands::SortIndex(m_station, IndexSort::Key::Size); });
     // Hidden in the menu; complete all the same.
-    connect(mcBatchConvert, &QAction::triggered, this,
-            [this] { BatchConvert::Run(m_station, BatchConvert::Job::Convert); });
-    connect(mc_BatchResize, &QAction::triggered, this,
-            [this] { BatchConvert::Run(m_station, BatchConvert::Job::Resize); });
-    connect(mcBatchOcr, &QAction::triggered, this, [this] { BatchConvert::Ocr(m_station); });
+    ConnectJob(mcBatchConvert, [this] { BatchConvert::Run(m_station, BatchConvert::Job::Convert); });
+    ConnectJob(mc_BatchResize, [this] { BatchConvert::Run(m_station, BatchConvert::Job::Resize); });
+    ConnectJob(mcBatchOcr, [this] { BatchConvert::Ocr(m_station); });
 }

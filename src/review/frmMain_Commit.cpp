@@ -1,15 +1,16 @@
-// Wiring of the commit and fixed-image maintenance commands.
+// Wiring of the commit and fixed-image maintenance commands; after each the
+// record held is shown afresh.
 #include "CommitCommands.h"
 #include "FixedImageCommands.h"
 #include "frmMain.h"
+#include "frmMain_Jobs.h"
 
 #include <QAction>
 
 void frmMain::WireCommit() {
-    connect(mcProcessImage, &QAction::triggered, this, [this] { Commit::ProcessCurrentImage(m_station); });
-    connect(mcCloseIndex, &QAction::triggered, this, [this] { Commit::ProcessMultipleImages(m_station); });
-    connect(mcRemoveFixed, &QAction::triggered, this, [this] { FixedImages::RemoveFixedImages(m_station); });
-    connect(mcReplaceWithFixed, &QAction::triggered, this,
-            [this] { FixedImages::ReplaceWithEnhanced(m_station); });
-    connect(mcRemoveBlanks, &QAction::triggered, this, [this] { FixedImages::RemoveBlankPages(m_station); });
+    ConnectJob(mcProcessImage, [this] { Commit::ProcessCurrentImage(m_station); });
+    ConnectJob(mcCloseIndex, [this] { Commit::ProcessMultipleImages(m_station); });
+    ConnectJob(mcRemoveFixed, [this] { FixedImages::RemoveFixedImages(m_station); });
+    ConnectJob(mcReplaceWithFixed, [this] { FixedImages::ReplaceWithEnhanced(m_station); });
+    ConnectJob(mcRemoveBlanks, [this] { FixedImages::RemoveBlankPages(m_station); });
 }

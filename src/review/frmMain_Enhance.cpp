@@ -3,6 +3,7 @@
 #include "Navigation.h"
 #include "SingleEnhance.h"
 #include "frmMain.h"
+#include "frmMain_Jobs.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -14,7 +15,7 @@ void frmMain::WireEnhance() {
         if (!Navigation::ConfirmStopAutoStep(m_station))
             SingleEnhance::RemoveEnhancement(m_station);
     });
-    connect(mcEhanceCurrent, &QAction::triggered, this, [this] { BatchEnhance::CurrentSettings(m_station); });
-    connect(mcEnhanceLoad, &QAction::triggered, this, [this] { BatchEnhance::LoadSettings(m_station); });
-    connect(mcEnhanceCusom, &QAction::triggered, this, [this] { BatchEnhance::CustomSettings(m_station); });
+    ConnectJob(mcEhanceCurrent, [this] { BatchEnhance::CurrentSettings(m_station); });
+    ConnectJob(mcEnhanceLoad, [this] { BatchEnhance::LoadSettings(m_station); });
+    ConnectJob(mcEnhanceCusom, [this] { BatchEnhance::CustomSettings(m_station); });
 }

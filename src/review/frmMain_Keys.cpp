@@ -18,6 +18,10 @@ bool frmMain::HandleKey(QKeyEvent* event) {
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QChar key = text[0];
+    // Every command of a key needs a record: without an index the key is
+    // only swallowed.
+    if (m_station.OpenIndexPath.isEmpty())
+        return true;
 
     // The zoom list is never editable and every character is swallowed below,
     // so typing cannot change the zoom while the command runs.

@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -63,31 +65,48 @@ void StyleButtons(frmMain& w) {
 } // namespace
 
 void frmMain::ApplyLayout() {
-    if (!Client)
+    // A snap resizes the window, which lays out again from inside resize();
+    // that inner pass is left to this one.
+    if (!Client || m_layingOut)
         return;
+    const QScopedValueRollback guard(m_layingOut, true);
     StyleButtons(*this);
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (auto snap = Layout::SnapOuterSize(normal, PixelsToTwipsX(frameGeometry().width()),
-                                          PixelsToTwipsY(frameGeometry().height()))) {
-        const QSize frameExtra = frameGeometry().size() - size();
-        resize(TwipsToPixelsX(snap->width) - frameExtra.width(), TwipsToPixelsY(snap->height) - frameExtra.height());
-        return;
+    const QSize outer = frameGeometry().size();
+    if (auto snap =
+            Layout::SnapOuterPixels(normal, outer.width(), outer.height(), logicalDpiX(), logicalDpiY())) {
+        const QSize frameExtra = outer - size();
+        resize(snap->width - frameExtra.width(), snap->height - frameExtra.height());
     }
+    // Lay out for the client as it is now. A snap made while the window was
+    // still being shown sends no resize event of its own, so the client is
+    // brought to the window's size here, not left at the size before it.
+    if (QLayout* own = layout()) {
+        own->invalidate();
+        own->activate();
+    }
+
     // The inner height reaches down to the bottom of the status bar, as the
-    // design's arithmetic assumes.
+    // design's arithmetic assumes; the views end above the status bar.
+    const int statusBarPixels = statusBar()->isVisibleTo(this) ? statusBar()->height() : 0;
     const int SW = PixelsToTwipsX(Client->width());
-    const int SH = PixelsToTwipsY(Client->height() + statusBar()->height());
+    const int SH = PixelsToTwipsY(Client->height() + statusBarPixels);
+    const int S = PixelsToTwipsY(statusBarPixels);
     const int B = PixelsToTwipsY(CoolBar1->height());
     const int E = PixelsToTwipsX(mcEnhanceFile->width());
 
     for (QPushButton* b : {Command2, Command3, Command4, Command5, Command6, Command7})
         b->move(TwipsToPixelsX(Layout::RightAligned(SW, PixelsToTwipsX(b->width()))), b->y());
 
-    const Layout::Views v = Layout::PlaceViews(SW, SH, B, m_station.FixedImageMode);
-    // A window narrower than the button column leaves no room: the views shrink to nothing.
+    const Layout::Views v = Layout::PlaceViewsAboveStatusBar(SW, SH, B, m_station.FixedImageMode, S);
+    // A window narrower than the button column leaves no room: the views
+    // shrink to nothing. Rounding to pixels never takes a view past the
+    // client's bottom edge.
     auto place = [this](QWidget* w, const Layout::Rect& r) {
-        w->setGeometry(TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), std::max(0, TwipsToPixelsX(r.width)),
-                       std::max(0, TwipsToPixelsY(r.height)));
+        const int top = TwipsToPixelsY(r.top);
+        const int height = std::min(TwipsToPixelsY(r.height), Client->height() - top);
+        w->setGeometry(TwipsToPixelsX(r.left), top, std::max(0, TwipsToPixelsX(r.width)),
+                       std::max(0, height));
     };
     place(ImageView1[0], v.view0);
     if (v.view1Placed)

@@ -2,6 +2,7 @@
 #include "Display.h"
 #include "StartupCommands.h"
 #include "Station.h"
+#include "SystemError.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -22,6 +23,29 @@ void frmMain::WireReview() {
     connect(mcDelay, &QAction::triggered, this, [this] { Startup::SetDelay(m_station); });
     connect(Combo1, &QComboBox::activated, this,
             [this](int index) { RecordDisplay::ZoomChoice(m_station, *this, Combo1->itemText(index)); });
+    // The views show the held record in the new arrangement at once, not a
+    // picture that view 1 kept from an earlier record.
     for (int i = 0; i < 3; ++i)
-        connect(mcFixed[i], &QAction::triggered, this, [this, i] { RecordDisplay::FixedImageModeChoice(m_station, *this, i); });
+        connect(mcFixed[i], &QAction::triggered, this, [this, i] {
+            RecordDisplay::FixedImageModeChoice(m_station, *this, i);
+            ShowRecordAfresh();
+        });
+}
+
+void frmMain::ShowRecordAfresh() {
+    if (m_station.OpenIndexPath.isEmpty()) {
+        UpdateActions();
+        return;
+    }
+    if (m_station.CurrentRecordNumber != m_station.HeldRecordNumber) {
+        try {
+            m_station.LoadRecord(0);
+        } catch (const SystemError&) {
+            // The index cannot be read, which the job has reported; the record
+            // in memory stays held, is stored at the next read, and is shown.
+            if (m_station.HeldRecordNumber > 0)
+                m_station.CurrentRecordNumber = m_station.HeldRecordNumber;
+        }
+    }
+    ShowCurrentRecord();
 }

@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "PageMaker.h"
 #include "SettingsStore.h"
+#include "XServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+using fixtures::Xdo;
+using fixtures::XServer;
 
 namespace {
 
@@ -31,80 +35,6 @@ QString ExactPattern(const QString& title) {
     }
     return out + "$";
 }
-
-// Runs xdotool; its standard output, or nothing when it failed.
-QString Xdo(const QStringList& args, const QString& display, int timeoutMs = 15000) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xdotool", args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-bool ServerAnswers(const QString& display) {
-    if (display.isEmpty())
-        return false;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xdotool", {"getmouselocation"});
-    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// An X server: the one scripts/test started, else one of our own.
-struct XServer {
-    QString display;
-    std::unique_ptr<QProcess> own;
-    QString why; // when there is none
-
-    XServer() {
-        const QString given = qEnvironmentVariable("VANTREL_E2E_DISPLAY");
-        if (ServerAnswers(given)) {
-            display = given;
-            return;
-        }
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty()) {
-            why = "no X server: VANTREL_E2E_DISPLAY is not set or not answering, and Xvfb is not installed";
-            return;
-        }
-        for (int n = 150; n < 200 && display.isEmpty(); ++n) {
-            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-                continue;
-            own = std::make_unique<QProcess>();
-            own->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            own->start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            const QString candidate = QString(":%1").arg(n);
-            own->waitForStarted(5000);
-            for (int i = 0; i < 100 && own->state() == QProcess::Running; ++i) {
-                if (ServerAnswers(candidate)) {
-                    display = candidate;
-                    return;
-                }
-                QThread::msleep(100);
-            }
-            own->kill();
-            own->waitForFinished();
-            own.reset();
-        }
-        why = "no X server: Xvfb could not be started";
-    }
-    ~XServer() {
-        if (own) {
-            own->terminate();
-            if (!own->waitForFinished(5000))
-                own->kill();
-        }
-    }
-};
 
 struct Program {
     QProcess process;

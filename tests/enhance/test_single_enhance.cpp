@@ -41,6 +41,9 @@ struct Enhance : ::testing::Test {
         station->OpenIndexPath = dir.filePath("job.idx");
         station->RecordCount = int32_t(records.size());
         station->LoadRecord(1);
+        // As opening the index does: the record shown, its commands enabled.
+        window->ShowCurrentRecord();
+        prompts.Clear();
     }
     void TearDown() override {
         if (window)

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "Events.h"
 #include "Fixtures.h"
+#include "MainWindowTest.h"
 #include "Navigation.h"
 #include "PageMaker.h"
 #include "RecordActions.h"
@@ -26,42 +27,19 @@ namespace {
 const QString StopQuestion = "Do you wish to stop Auto Step?";
 
 // An offscreen main window over an index of four small G4 pages.
-struct Actions_ : ::testing::Test {
-    QTemporaryDir dir;
-    QString programFolder = dir.filePath("prog");
-    ScriptedPrompts prompts;
-    ScriptedEvents events;
-    FakeClock clock;
-    std::unique_ptr<Station> station;
-    std::unique_ptr<frmMain> window;
+struct Actions_ : MainWindowTest {
     QString index = dir.filePath("job.idx");
 
     void SetUp() override {
-        QDir().mkpath(programFolder);
-        for (const char* f : {"help.dat", "default.bmp", "clock.avi"})
-            QFile::copy(QString(VANTREL_DATA_DIR) + "/" + f, programFolder + "/" + f);
-        station = std::make_unique<Station>(prompts, events, clock, programFolder,
-                                            dir.filePath("registry.reg").toStdString());
-        station->YieldIntervalMs = 0; // a yield after every record
-        window = std::make_unique<frmMain>(*station);
+        MainWindowTest::SetUp();
         window->show();
     }
-    void TearDown() override { window->ForceClose = true; }
 
-    QString Image(int n) { return dir.filePath(QString("P%1.TIF").arg(n)); }
     // Records 1..4 with the given flags (deleted, marked) and rotation of record 1.
     void Open(int16_t rotation = 0, int16_t deleted = 0, int16_t marked = 0, int32_t at = 1) {
         std::vector<IndexRecord> records;
         for (int n = 1; n <= 4; ++n) {
-            if (!QFile::exists(Image(n))) {
-                PageMaker::PageSpec page;
-                page.width = 320;
-                page.height = 440;
-                page.textLines = 6;
-                page.seed = uint32_t(n);
-                PageMaker::WritePage(PageMaker::DrawPage(page), fixtures::Native(Image(n)),
-                                     PageMaker::Format::TiffG4, 40);
-            }
+            Page(n, 320, 440, 6);
             IndexRecord r = Record(QFile::encodeName(Image(n)), n == 1 ? rotation : 0, n == 1 ? deleted : 0,
                                    n == 1 ? marked : 0);
             r.FileSize = int32_t(QFileInfo(Image(n)).size());

@@ -3,16 +3,17 @@
 #include "Fixtures.h"
 #include "ImageView.h"
 #include "Layout.h"
+#include "MainWindowTest.h"
 #include "ScriptedPrompts.h"
 #include "Station.h"
 #include "frmMain.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFrame>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -73,28 +74,76 @@ TEST(LayoutArithmetic, MinimumSizeSnap) {
         EXPECT_EQ(Layout::SnapOuterSize(row.normal, row.w, row.h), row.snap) << row.w << " x " << row.h;
 }
 
+TEST(LayoutArithmetic, MinimumSizeInPixelsReallyReachesTheMinimum) {
+    // dpi, outer pixels -> pixels to set (or none); 15 twips a pixel at 96 dpi, 12 at 120
+    const struct {
+        int dpi, w, h;
+        std::optional<Layout::Size> snap;
+    } table[] = {
+        {96, 200, 700, Layout::Size{334, 700}}, // 333 px would be 4995 twips
+        {96, 333, 700, Layout::Size{334, 700}},
+        {96, 334, 599, Layout::Size{334, 600}}, // 600 px are exactly 9000 twips
+        {96, 100, 100, Layout::Size{334, 600}}, // too narrow and too short: both at once
+        {96, 334, 600, std::nullopt},
+        {120, 416, 900, Layout::Size{417, 900}}, // 416 px would be 4992 twips
+        {120, 417, 749, Layout::Size{417, 750}},
+        {120, 300, 500, Layout::Size{417, 750}},
+        {120, 417, 750, std::nullopt},
+        {144, 499, 899, Layout::Size{500, 900}},
+    };
+    for (const auto& row : table) {
+        const auto snap = Layout::SnapOuterPixels(true, row.w, row.h, row.dpi, row.dpi);
+        EXPECT_EQ(snap, row.snap) << row.dpi << " dpi " << row.w << " x " << row.h;
+        if (snap) {
+            // The snapped size counts as the minimum, so the next layout goes on.
+            EXPECT_GE(Layout::PixelsToTwips(snap->width, row.dpi), Layout::MinWidth);
+            EXPECT_GE(Layout::PixelsToTwips(snap->height, row.dpi), Layout::MinHeight);
+            EXPECT_EQ(Layout::SnapOuterPixels(true, snap->width, snap->height, row.dpi, row.dpi),
+                      std::nullopt);
+        }
+    }
+    EXPECT_EQ(Layout::SnapOuterPixels(false, 100, 100, 96, 96), std::nullopt);
+}
+
+TEST(LayoutArithmetic, ViewsEndAboveTheRealStatusBar) {
+    // SH (down to the status bar's bottom), B, mode, status bar height S -> view heights; SW 10650
+    const struct {
+        int SH, B, mode, S;
+        int height0, height1;
+    } table[] = {
+        {8000, 420, 1, 240, 7280, 7280}, // the design's example, its bar 16 px high at 96 dpi
+        {8000, 420, 0, 0, 7520, 0},      // no status bar: the views reach the bottom
+        {8000, 420, 0, 255, 7265, 0},    // the designed bar: as designed, 15 twips would be under it
+        {8000, 420, 0, 330, 7190, 0},    // 22 px at 96 dpi
+        {8000, 420, 1, 330, 7190, 7190},
+        {8000, 480, 0, 330, 7145, 0},    // a taller band keeps the design's gap above the bar
+        {8000, 420, 2, 330, 3602, 3537}, // both halves give up the bar's extra height
+        {9000, 420, 2, 450, 4042, 3977},
+    };
+    for (const auto& row : table) {
+        const Layout::Views v = Layout::PlaceViewsAboveStatusBar(10650, row.SH, row.B, row.mode, row.S);
+        const std::string at = std::to_string(row.SH) + " B " + std::to_string(row.B) + " mode " +
+                               std::to_string(row.mode) + " S " + std::to_string(row.S);
+        EXPECT_EQ(v.view0.height, row.height0) << at;
+        EXPECT_LE(v.view0.top + v.view0.height, row.SH - row.S) << at;
+        EXPECT_EQ(v.view0.width, Layout::PlaceViews(10650, row.SH, row.B, row.mode).view0.width) << at;
+        if (row.mode) {
+            EXPECT_EQ(v.view1.height, row.height1) << at;
+            EXPECT_LE(v.view1.top + v.view1.height, row.SH - row.S) << at;
+        }
+    }
+}
+
 namespace {
 
-struct Window_ : ::testing::Test {
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    ScriptedEvents events;
-    FakeClock clock;
-    std::unique_ptr<Station> station;
-    std::unique_ptr<frmMain> window;
-
-    void SetUp() override {
-        station = std::make_unique<Station>(prompts, events, clock, dir.path(),
-                                            dir.filePath("registry.reg").toStdString());
-        window = std::make_unique<frmMain>(*station);
-        window->ForceClose = true;
-    }
+struct Window_ : MainWindowTest {
     void OpenIndex() {
         const QString idx = dir.filePath("job.idx");
         fixtures::WriteIndex(idx, {fixtures::Record(QFile::encodeName(dir.filePath("P1.TIF")))});
         station->OpenIndexPath = idx;
         station->RecordCount = 1;
         station->LoadRecord(1);
+        window->UpdateActions();
     }
     int TwX(int px) { return window->PixelsToTwipsX(px); }
     int TwY(int px) { return window->PixelsToTwipsY(px); }
@@ -108,9 +157,11 @@ TEST_F(Window_, LayoutPlacesViewsButtonsLinesAndBand) {
     for (int mode : {0, 1, 2}) {
         window->mcFixed[mode]->trigger();
         window->resize(window->TwipsToPixelsX(11000), window->TwipsToPixelsY(9600));
+        const int S = TwY(window->statusBar()->height());
         const int SW = TwX(window->Client->width());
-        const int SH = TwY(window->Client->height() + window->statusBar()->height());
-        const Layout::Views v = Layout::PlaceViews(SW, SH, TwY(window->CoolBar1->height()), mode);
+        const int SH = TwY(window->Client->height()) + S;
+        const Layout::Views v =
+            Layout::PlaceViewsAboveStatusBar(SW, SH, TwY(window->CoolBar1->height()), mode, S);
         const QRect g0 = window->ImageView1[0]->geometry();
         EXPECT_EQ(g0, QRect(0, window->TwipsToPixelsY(480), window->TwipsToPixelsX(v.view0.width),
                             window->TwipsToPixelsY(v.view0.height)))
@@ -136,6 +187,51 @@ TEST_F(Window_, LayoutPlacesViewsButtonsLinesAndBand) {
     EXPECT_NEAR(window->Line[0]->x(), window->CoolBar1->width(), 1);
 }
 
+TEST_F(Window_, TheStatusBarNeverCoversAView) {
+    OpenIndex();
+    window->show();
+    // The status bar as tall as it comes out here, and taller (a larger font).
+    for (int extra : {0, 9}) {
+        window->statusBar()->setMinimumHeight(window->statusBar()->sizeHint().height() + extra);
+        for (int mode : {0, 1, 2}) {
+            window->mcFixed[mode]->trigger();
+            for (const QSize size : {QSize(900, 640), QSize(1000, 800), QSize(1210, 917)}) {
+                window->resize(size);
+                const QRect bar = window->statusBar()->geometry();
+                const QRect client = window->Client->geometry();
+                ASSERT_EQ(client.bottom() + 1, bar.top())
+                    << "the client area ends where the status bar starts";
+                for (int i = 0; i < (mode ? 2 : 1); ++i) {
+                    const QRect view = window->ImageView1[i]->geometry();
+                    EXPECT_LE(view.bottom(), client.height() - 1)
+                        << "view " << i << " mode " << mode << " at " << size.width() << " x "
+                        << size.height() << " status bar " << bar.height();
+                    EXPECT_GT(view.height(), client.height() / (mode == 2 ? 3 : 2))
+                        << "and no room is wasted";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Window_, StartUpLaysOutForTheSnappedSize) {
+    OpenIndex();
+    // Designed 8595 twips high, which start-up snaps to 9000 before the
+    // window is first seen: the views fill the client of the snapped window.
+    ASSERT_LT(TwY(window->frameGeometry().height()), Layout::MinHeight);
+    window->show();
+    EXPECT_GE(TwY(window->frameGeometry().height()), Layout::MinHeight);
+    const QRect client = window->Client->geometry();
+    EXPECT_EQ(client.bottom() + 1, window->statusBar()->geometry().top());
+    EXPECT_EQ(window->statusBar()->geometry().bottom() + 1, window->height());
+    const int S = TwY(window->statusBar()->height());
+    const Layout::Views v = Layout::PlaceViewsAboveStatusBar(TwX(client.width()), TwY(client.height()) + S,
+                                                             TwY(window->CoolBar1->height()), 0, S);
+    EXPECT_EQ(window->ImageView1[0]->height(), window->TwipsToPixelsY(v.view0.height));
+    // No grey strip below the view beyond the design's own gap above the status bar.
+    EXPECT_LE(client.height() - window->ImageView1[0]->geometry().bottom() - 1, window->TwipsToPixelsY(60));
+}
+
 TEST_F(Window_, WithoutAnIndexLayoutHidesBothViews) {
     window->show();
     window->mcFixed[1]->trigger();
@@ -143,13 +239,24 @@ TEST_F(Window_, WithoutAnIndexLayoutHidesBothViews) {
     EXPECT_FALSE(window->ImageView1[1]->isVisibleTo(window.get()));
 }
 
-TEST_F(Window_, SmallWindowsSnapToTheMinimumSize) {
+TEST_F(Window_, SmallWindowsSnapToTheMinimumSizeAndLayOutAgain) {
     OpenIndex();
     window->show();
-    window->resize(window->TwipsToPixelsX(3000), window->TwipsToPixelsY(9500));
-    EXPECT_GE(TwX(window->frameGeometry().width()), 4990);
-    window->resize(window->TwipsToPixelsX(7000), window->TwipsToPixelsY(4000));
-    EXPECT_GE(TwY(window->frameGeometry().height()), 8990);
+    // asked outer size in twips -> the window reaches 5000 x 9000 and is laid out for the size it has
+    const QSize table[] = {{3000, 9500}, {7000, 4000}, {3000, 4000}, {4990, 8990}, {5000, 9000}};
+    for (const QSize asked : table) {
+        window->resize(window->TwipsToPixelsX(asked.width()), window->TwipsToPixelsY(asked.height()));
+        const std::string at = std::to_string(asked.width()) + " x " + std::to_string(asked.height());
+        EXPECT_GE(TwX(window->frameGeometry().width()), Layout::MinWidth) << at;
+        EXPECT_GE(TwY(window->frameGeometry().height()), Layout::MinHeight) << at;
+        const int right = window->Client->width();
+        EXPECT_EQ(window->Command2->geometry().right() + 1, right)
+            << at << ": the button column is on screen";
+        EXPECT_EQ(window->Picture2->geometry().right() + 1, right) << at;
+        const int SW = TwX(right);
+        EXPECT_EQ(window->ImageView1[0]->width(), std::max(0, window->TwipsToPixelsX(SW - 1650))) << at;
+        EXPECT_LE(window->ImageView1[0]->geometry().bottom(), window->Client->height() - 1) << at;
+    }
 }
 
 TEST_F(Window_, ResizeAppliesTheZoomCodeToBothViews) {
@@ -207,6 +314,9 @@ TEST_F(Window_, HoverTipsInPanelOne) {
 
 TEST_F(Window_, ButtonCaptionsFitTheirButtons) {
     window->show();
+    // Enabled, as with a record shown: the captions in full colour.
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        b->setEnabled(true);
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
         const std::string name = b->objectName().toStdString();
         QStyleOptionButton option;
