@@ -328,7 +328,8 @@ TEST(EndToEnd, BatchJobOwnsTheWindowAndItsDialogAnswersTheFirstClick) {
         const QString fix = QFile::decodeName(records[size_t(k)].ImagePathTrimmed()) + ".fix";
         EXPECT_EQ(after[size_t(k)].Enhanced, k < enhanced ? -1 : 0) << "record " << k + 1;
         EXPECT_EQ(QFileInfo(fix).size() > 0, k < enhanced) << fix.toStdString();
-        if (k < enhanced)
+        if (k < enhanced) {
             EXPECT_EQ(QFile::decodeName(after[size_t(k)].EnhancedPathTrimmed()), fix);
+        }
     }
 }

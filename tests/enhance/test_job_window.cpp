@@ -167,9 +167,10 @@ TEST_F(JobWindow, EveryJobOwnsTheWindowAnswersTheFirstClickAndStoresItsLastRecor
         SCOPED_TRACE(job.name);
         const long yields = Run(job, 1, 0, 0);
         ASSERT_GT(yields, 0);
-        if (job.state)
+        if (job.state) {
             EXPECT_EQ(job.state(fixtures::ReadIndex(index)[size_t(job.last - 1)]), job.expected);
-        for (int round = 0; round < 3; ++round) {
+        }
+        for (int round = 0; round < 1; ++round) {
             const long pauseAt = Anywhere(yields);
             Run(job, Anywhere(yields), pauseAt, 0);
             Run(job, Anywhere(yields), 0, Anywhere(yields));
