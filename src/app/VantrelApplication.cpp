@@ -1,7 +1,9 @@
 #include "VantrelApplication.h"
 
 #include "Prompts.h"
+#include "Station.h"
 #include "SystemError.h"
+#include "frmMain.h"
 #include "modDebugLog.h"
 
 #include <QWidget>
@@ -21,10 +23,11 @@ bool VantrelApplication::notify(QObject* receiver, QEvent* event) {
         } else {
             std::fprintf(stderr, "vantrel: %s\n", e.what());
         }
-        // Whatever the command had disabled must not stay locked.
+        // Whatever the command had disabled must not stay locked, unless a
+        // job still runs: it owns the window until it ends.
         for (QWidget* w : topLevelWidgets())
-            if (w->objectName() == "frmMain")
-                w->setEnabled(true);
+            if (auto* main = qobject_cast<frmMain*>(w))
+                main->setEnabled(main->station().JobsRunning == 0);
         while (overrideCursor())
             restoreOverrideCursor();
         return false;

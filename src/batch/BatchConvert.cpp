@@ -165,7 +165,8 @@ void Run(Station& station, Job which) {
     const int32_t at = station.CurrentRecordNumber;
     // One past the last record handled, but never past the end of the index.
     station.CurrentRecordNumber = std::min(at, count);
-    job.Finish();
+    // The final message comes while the progress dialog is still loaded.
+    job.ReleaseWindow();
     if (!stopped.isEmpty()) {
         station.prompts.MessageBox(
             QString("The batch job has stopped at record %1.\r\n\r\n%2").arg(at).arg(stopped),
@@ -180,6 +181,7 @@ void Run(Station& station, Job which) {
                     .arg(failed)
                     .arg(text.verb);
     station.prompts.MessageBox(done, text.doneTitle, Prompts::OkOnly);
+    job.Finish();
 }
 
 } // namespace BatchConvert

@@ -2,6 +2,7 @@
 
 #include "Events.h"
 #include "Numbers.h"
+#include "OwnedWindow.h"
 #include "ProgressBar.h"
 #include "Prompts.h"
 #include "Station.h"
@@ -23,8 +24,10 @@ QWidget* MainWindow(Station& station) {
 frmBatchSettings& BatchSettings(Station& station) {
     if (auto* dialog = qobject_cast<frmBatchSettings*>(station.BatchSettings.data()))
         return *dialog;
-    auto* dialog = new frmBatchSettings(station.prompts, station.RecordCount, MainWindow(station));
+    // Not a child of the main window: jobs disable that window around it.
+    auto* dialog = new frmBatchSettings(station.prompts, station.RecordCount);
     station.BatchSettings = dialog;
+    OwnedWindow::DeleteWith(*dialog, MainWindow(station));
     return *dialog;
 }
 
@@ -33,8 +36,14 @@ bool AskBatchRange(Station& station, const QString& start, const QString& end) {
     dialog.UserCanceled = false;
     dialog.txtStartingIndex->setText(start);
     dialog.txtEndingIndex->setText(end);
+    return ShowBatchRange(station);
+}
+
+bool ShowBatchRange(Station& station) {
+    frmBatchSettings& dialog = BatchSettings(station);
     // Another index may have been opened since the dialog was made.
     dialog.SetRecordCount(station.RecordCount);
+    OwnedWindow::StayWith(dialog, MainWindow(station));
     station.prompts.RunModal(dialog);
     return !dialog.UserCanceled;
 }
@@ -75,8 +84,7 @@ frmStatusDialog& StatusDialog(Station& station) {
     if (QWidget* window = MainWindow(station)) {
         dialog->MainWindow = window;
         // Shown without an owner, but it goes when the main window goes.
-        QObject::connect(window, &QObject::destroyed,
-                         [dialog = QPointer<frmStatusDialog>(dialog)] { delete dialog; });
+        OwnedWindow::DeleteWith(*dialog, window);
     }
     return *dialog;
 }
@@ -107,17 +115,24 @@ BatchJob::BatchJob(Station& station, const QString& title, double min, double ma
     dialog.ProgressBar1->SetMin(min);
     dialog.ProgressBar1->SetMax(max);
     m_window = MainWindow(station);
+    // The job owns the main window until it ends: nothing enables it meanwhile.
+    ++station.JobsRunning;
     if (m_window)
         m_window->setEnabled(false);
     station.events.SetBusyCursor(true);
-    if (options.owner)
-        dialog.setParent(options.owner, dialog.windowFlags());
+    // Kept above its owner, never its child: a disabled owner must leave
+    // Cancel and Pause answering.
+    OwnedWindow::StayWith(dialog, options.owner);
     dialog.JobRunning = true;
     dialog.show();
 }
 
 BatchJob::~BatchJob() {
-    Finish();
+    try {
+        Finish();
+    } catch (...) {
+        // only a failing report box can throw here; a destructor must not
+    }
 }
 
 frmStatusDialog& BatchJob::Dialog() {
@@ -154,13 +169,25 @@ void BatchJob::Yield(bool force) {
         m_station.events.YieldEvents();
 }
 
+void BatchJob::ReleaseWindow() {
+    if (m_released)
+        return;
+    m_released = true;
+    --m_station.JobsRunning;
+    if (m_window && m_station.JobsRunning == 0)
+        m_window->setEnabled(true);
+    m_station.events.SetBusyCursor(false);
+    // The last record the job changed is stored now, not at some later read
+    // that may never come (the operator may close the index or leave).
+    if (m_options.storeHeld)
+        m_station.StoreHeldRecordOrReport();
+}
+
 void BatchJob::Finish() {
     if (m_finished)
         return;
     m_finished = true;
-    if (m_window)
-        m_window->setEnabled(true);
-    m_station.events.SetBusyCursor(false);
+    ReleaseWindow();
     if (!m_dialog)
         return;
     m_dialog->JobRunning = false;
@@ -170,5 +197,5 @@ void BatchJob::Finish() {
     }
     m_dialog->hide();
     if (m_options.owner)
-        m_dialog->setParent(nullptr, m_dialog->windowFlags());
+        OwnedWindow::StayWith(*m_dialog, nullptr);
 }

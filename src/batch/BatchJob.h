@@ -18,6 +18,9 @@ frmBatchSettings& BatchSettings(Station& station);
 // spinners renewed for the open index's record count). Returns false when
 // the operator cancelled; the texts and options are then read from the dialog.
 bool AskBatchRange(Station& station, const QString& start, const QString& end);
+// Shows the range dialog modally as it stands (spinners renewed); false when
+// the operator cancelled.
+bool ShowBatchRange(Station& station);
 
 // The range the operator gave in the range dialog, as records of the open
 // index: texts that are not whole numbers are refused with a message that no
@@ -36,15 +39,19 @@ void UnloadBatchDialogs(Station& station);
 // One job on the progress dialog. Construction clears Canceled and the
 // timing, writes the title into lblDoing, clears the two time lines, sets
 // the bar's range, disables the main window with the hourglass and shows the
-// dialog without modality. The end (Finish or the destructor, so also after
-// an error) enables the main window, restores the pointer and hides or
-// unloads the dialog.
+// dialog without modality. Until the job ends it owns the main window
+// (Station::JobsRunning). The end (Finish or the destructor, so also after
+// an error) stores the held record (unless told not to), enables the main
+// window, restores the pointer and hides or unloads the dialog.
 class BatchJob {
 public:
     enum class End { Hide, Unload };
     struct Options {
         End end = End::Hide;
         QWidget* owner = nullptr; // a window the dialog stays with, for this job only
+        // The end stores the held record: the last record a job changed must
+        // not wait for a later read. A job that changes no record says false.
+        bool storeHeld = true;
     };
 
     BatchJob(Station& station, const QString& title, double min, double max);
@@ -62,6 +69,10 @@ public:
     void ShowRecord(const QString& file, double value);
     // Processes window events (coalesced to the station's interval unless forced).
     void Yield(bool force = false);
+    // The first half of the end: the held record (the last one the job
+    // changed) stored, a failure reported, the main window enabled and the
+    // pointer restored. The dialog stays until Finish.
+    void ReleaseWindow();
     // Ends the job now; the destructor then does nothing.
     void Finish();
 
@@ -70,5 +81,6 @@ private:
     QPointer<frmStatusDialog> m_dialog;
     QPointer<QWidget> m_window;
     Options m_options;
+    bool m_released = false;
     bool m_finished = false;
 };

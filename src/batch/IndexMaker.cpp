@@ -119,8 +119,11 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
             return;
         subDirectories = CollectSubDirectories(sSrcDir, *read);
     }
-    if (m_pause > 0)
+    if (m_pause > 0) {
+        // Nothing is written during the pause: the lines must say where the walk is.
+        m_ui.ShowLatest();
         m_station.clock.Wait(m_pause, m_station.events);
+    }
 
     for (size_t i = 0; i < subDirectories.size() && !Stopped(); ++i) {
         const QByteArray& name = subDirectories[i];
@@ -239,9 +242,11 @@ void IndexMaker::ReportWriteFailure(const SystemError& e) {
 std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir,
                                                           const DirectoryRead& read) {
     std::vector<QByteArray> found;
-    for (const DirectoryRead::Entry& entry : read.Entries()) {
+    const std::vector<DirectoryRead::Entry>& entries = read.Entries();
+    for (const DirectoryRead::Entry& entry : entries) {
         const char* name = read.Name(entry);
-        if (m_ui.TextsDue()) {
+        // The last entry's lines are what the pause after this shows.
+        if (&entry == &entries.back() || m_ui.TextsDue()) {
             m_ui.SetDoing("Scanning for subdirectories.");
             m_ui.SetFile("FAT entry found: " + QFile::decodeName(name));
         }

@@ -26,6 +26,8 @@ public:
     // Whether the four texts would be seen now; a window that shows them only
     // a few dozen times a second spares the run making them for every file.
     virtual bool TextsDue() { return true; }
+    // Puts the latest lines on show at once: the run is about to wait.
+    virtual void ShowLatest() {}
     virtual bool Canceled() = 0;
     // Processes pending window events, so that Cancel can act.
     virtual void YieldEvents() = 0;

@@ -33,6 +33,9 @@ public:
         m_n = n;
         m_dialog.ProgressBar1->SetMin(0);
         m_dialog.ProgressBar1->SetMax(n);
+        // The dialog appears, and a Cancel already clicked is seen, before
+        // the first record is read.
+        m_job.Yield(true);
     }
     bool RecordLoaded(int32_t k, const uint8_t* record) override {
         if (Due(k)) {
@@ -88,9 +91,9 @@ public:
 private:
     // Yield at every step when the station asks for it, otherwise when the
     // interval has passed (looked at every few steps: the clock costs more
-    // than a move) and always at the last record of a phase.
+    // than a move) and always at the first and the last record of a phase.
     bool Due(int32_t k) {
-        if (k == m_n || m_everyStep)
+        if (k == 1 || k == m_n || m_everyStep)
             return true;
         return (++m_steps & 63) == 0 && m_dialog.YieldDue();
     }
@@ -131,7 +134,7 @@ void SortIndex(Station& station, IndexSort::Key key) {
     BatchJob job(station,
                  key == IndexSort::Key::Name ? "Sorting index file by file name."
                                              : "Sorting index file by file size.",
-                 0, 0);
+                 0, 0, {BatchJob::End::Hide, nullptr, false}); // a cancelled sort leaves the file as it was
     job.Dialog().lblFile->setText(station.OpenIndexPath);
     SortProgress progress(job, key, station.YieldIntervalMs <= 0);
     QString message;

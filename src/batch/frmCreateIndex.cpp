@@ -5,6 +5,7 @@
 #include "Events.h"
 #include "Fs.h"
 #include "IndexMakerUi.h"
+#include "OwnedWindow.h"
 #include "ProgressBar.h"
 #include "Prompts.h"
 #include "Station.h"
@@ -47,7 +48,7 @@ public:
     void ShowProgress() override {
         if (!m_dialog)
             return;
-        m_dialog->setParent(&m_form, m_dialog->windowFlags());
+        OwnedWindow::StayWith(*m_dialog, &m_form);
         m_dialog->ProgressBar1->SetMin(0);
         m_dialog->JobRunning = true;
         m_dialog->show();
@@ -62,8 +63,7 @@ public:
             return;
         m_dialog->JobRunning = false;
         m_dialog->hide();
-        // Back to no owner, so that it outlives this window when that is closed.
-        m_dialog->setParent(nullptr, m_dialog->windowFlags());
+        OwnedWindow::StayWith(*m_dialog, nullptr);
     }
     void SetDoing(const QString& text) override { Keep(0, text); }
     void SetFile(const QString& text) override { Keep(1, text); }
@@ -81,6 +81,10 @@ public:
     bool TextsDue() override {
         return !m_dialog || m_station.YieldIntervalMs <= 0 || !m_sinceShown.isValid() ||
                m_sinceShown.elapsed() >= ShowIntervalMs;
+    }
+    void ShowLatest() override {
+        ShowLines();
+        m_sinceShown.start();
     }
     bool Canceled() override { return !m_dialog || m_dialog->Canceled; }
     void YieldEvents() override {

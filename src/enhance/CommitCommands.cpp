@@ -88,9 +88,6 @@ public:
     void ShowRecord(int32_t number) {
         QWidget* window = m_station.Ui ? m_station.Ui->Window() : nullptr;
         frmStatusDialog& dialog = Dialog();
-        // Showing the record enables the main window again; it stays disabled while the job runs.
-        if (window)
-            window->setEnabled(false);
         if (!(window && window->isMinimized()))
             dialog.activateWindow();
         dialog.lblFile->setText("File: " +

@@ -61,9 +61,7 @@ void RemoveFixedImages(Station& station) {
     // The range as the previous job left it; the close box counts as Cancel.
     frmBatchSettings& range = BatchSettings(station);
     range.UserCanceled = false;
-    range.SetRecordCount(station.RecordCount);
-    station.prompts.RunModal(range);
-    if (range.UserCanceled) {
+    if (!ShowBatchRange(station)) {
         restore();
         return;
     }

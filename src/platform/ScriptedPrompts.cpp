@@ -1,6 +1,13 @@
 #include "ScriptedPrompts.h"
 
 #include <QDialog>
+#include <utility>
+
+void ScriptedPrompts::Note(Record record) {
+    records.push_back(std::move(record));
+    if (OnPrompt)
+        OnPrompt(records.back());
+}
 
 ScriptedPrompts::Reply ScriptedPrompts::Next(bool* had) {
     *had = !m_replies.empty();
@@ -14,7 +21,7 @@ ScriptedPrompts::Reply ScriptedPrompts::Next(bool* had) {
 }
 
 Prompts::Answer ScriptedPrompts::MessageBox(const QString& text, const QString& title, Buttons buttons) {
-    records.push_back({"MessageBox", text, title, buttons, {}});
+    Note({"MessageBox", text, title, buttons, {}});
     bool had;
     Reply r = Next(&had);
     if (!had)
@@ -24,7 +31,7 @@ Prompts::Answer ScriptedPrompts::MessageBox(const QString& text, const QString& 
 
 QString ScriptedPrompts::InputBox(const QString& prompt, const QString& title, const QString& proposed,
                                   bool* cancelled) {
-    records.push_back({"InputBox", prompt, title, 0, proposed});
+    Note({"InputBox", prompt, title, 0, proposed});
     bool had;
     Reply r = Next(&had);
     if (cancelled)
@@ -33,25 +40,25 @@ QString ScriptedPrompts::InputBox(const QString& prompt, const QString& title, c
 }
 
 QString ScriptedPrompts::OpenFileDialog(const QString& title, const QString& filter, const QString& initial) {
-    records.push_back({"OpenFile", filter, title, 0, initial});
+    Note({"OpenFile", filter, title, 0, initial});
     bool had;
     return Next(&had).text;
 }
 
 QString ScriptedPrompts::SaveFileDialog(const QString& title, const QString& filter, const QString& initial) {
-    records.push_back({"SaveFile", filter, title, 0, initial});
+    Note({"SaveFile", filter, title, 0, initial});
     bool had;
     return Next(&had).text;
 }
 
 QString ScriptedPrompts::FolderDialog(const QString& title, const QString& initial) {
-    records.push_back({"Folder", {}, title, 0, initial});
+    Note({"Folder", {}, title, 0, initial});
     bool had;
     return Next(&had).text;
 }
 
 int ScriptedPrompts::RunModal(QDialog& dialog) {
-    records.push_back({"Modal", dialog.windowTitle(), dialog.windowTitle(), 0, {}});
+    Note({"Modal", dialog.windowTitle(), dialog.windowTitle(), 0, {}});
     if (m_modal.empty()) {
         ++Unexpected;
         return QDialog::Rejected;

@@ -39,12 +39,16 @@ public:
     int RunModal(QDialog& dialog) override;
 
     std::vector<Record> records;
+    // Runs as each prompt is recorded, before it is answered: what the
+    // program shows at that moment can be looked at.
+    std::function<void(const Record&)> OnPrompt;
     int Unexpected = 0;
     size_t PendingReplies() const { return m_replies.size(); }
     QStringList Texts() const;
     void Clear() { records.clear(); }
 
 private:
+    void Note(Record record);
     Reply Next(bool* had);
     std::deque<Reply> m_replies;
     std::deque<std::function<int(QDialog&)>> m_modal;

@@ -151,7 +151,8 @@ void LoadDefaultPicture(Station& station, ImageView* view) {
 }
 
 void Finish(Station& station, frmMain& window) {
-    window.setEnabled(true);
+    // A running or paused job keeps the window: only its progress dialog answers.
+    window.setEnabled(station.JobsRunning == 0);
     station.events.SetBusyCursor(false);
     window.update();
 }

@@ -224,9 +224,9 @@ void AutoStepMenu(Station& station, int direction) {
 }
 
 void AutoStepTick(Station& station) {
-    // A tick never starts inside a command or an earlier tick (whose
-    // questions may still be open): it waits for the next period.
-    if (!station.StepForwardChecked || station.CommandBusy)
+    // A tick never starts inside a command, a batch job or an earlier tick
+    // (whose questions may still be open): it waits for the next period.
+    if (!station.StepForwardChecked || station.CommandBusy || station.JobsRunning > 0)
         return;
     if (!station.OpenIndexPath.isEmpty()) {
         const int direction = station.AutoStepDirection < 0 ? -1 : 1;

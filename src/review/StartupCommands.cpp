@@ -183,11 +183,14 @@ void LoadIndex(Station& station, frmMain& window) {
         station.prompts.OpenFileDialog("Open", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*", QString());
     if (chosen.isEmpty())
         return;
+    // The record on screen belongs to the index being left.
+    station.StoreHeldRecordOrReport();
     OpenIndex(station, window, chosen, 1);
 }
 
 void CloseIndex(Station& station, frmMain& window) {
     WriteSettings(station);
+    station.StoreHeldRecordOrReport();
     NoIndexState(station, window);
 }
 
@@ -198,6 +201,8 @@ bool Shutdown(Station& station, frmMain& window) {
     if (station.ShowNagMessages)
         closing = station.prompts.MessageBox("Are you sure that you want to close this program?", "- Exit Program-",
                                              Prompts::OkCancel) != Prompts::Cancel;
+    if (closing)
+        station.StoreHeldRecordOrReport();
     if (station.WaitDialog)
         station.WaitDialog->close();
     if (station.StatusDialog)

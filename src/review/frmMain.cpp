@@ -342,6 +342,11 @@ void frmMain::Load() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // A running or paused job owns the window; its own dialog ends it.
+    if (!ForceClose && m_station.JobsRunning > 0) {
+        event->ignore();
+        return;
+    }
     if (ForceClose || Startup::Shutdown(m_station, *this))
         event->accept();
     else

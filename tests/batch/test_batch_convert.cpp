@@ -96,8 +96,8 @@ TEST_F(BatchConvertJob, ConvertWritesEachRecordsEnhancedImage) {
     EXPECT_TRUE(station->StatusDialog.isNull()) << "the progress dialog is unloaded";
     EXPECT_EQ(station->CurrentRecordNumber, 4);
     EXPECT_EQ(station->HeldRecordNumber, 4);
-    EXPECT_EQ(fixtures::ReadIndex(index)[3].Enhanced, 0)
-        << "the last record reaches the file at the next read";
+    EXPECT_EQ(State(fixtures::ReadIndex(index)[3]), "-1 P4.TIF.TIF")
+        << "the job's end stores the last record";
 
     station->LoadRecord(1);
     const auto after = fixtures::ReadIndex(index);
@@ -164,6 +164,38 @@ TEST_F(BatchConvertJob, ResizeEstimatesTheTimeLeftFromTheLastRecord) {
     EXPECT_EQ(station->CurrentRecordNumber, 2);
     EXPECT_EQ(State(station->CurrentRecord), "-1 P1.TIF.TIF");
     EXPECT_GT(QFileInfo(dir.filePath("P1.TIF.TIF")).size(), 0);
+}
+
+// The final message comes with the main window enabled and the progress
+// dialog still loaded; the dialog is unloaded after it.
+TEST_F(BatchConvertJob, FinalMessageComesBeforeTheDialogIsUnloaded) {
+    QWidget window;
+    struct Ui : StationUi {
+        QWidget* w;
+        explicit Ui(QWidget* w) : w(w) {}
+        void ShowCurrentRecord() override {}
+        QWidget* Window() override { return w; }
+        ImageView* View(int) override { return nullptr; }
+    } ui(&window);
+    station->Ui = &ui;
+    Open({Record(Page("P1.TIF")), Record(Page("P2.TIF"))});
+    for (const auto& [job, done] : {std::pair{Job::Convert, "All images have been converted."},
+                                    {Job::Resize, "All images have been resized."}}) {
+        prompts.Clear();
+        AnswerOperation([](CleanupSettings& s) { s.resizePercent = 50; });
+        QString atMessage;
+        prompts.OnPrompt = [&](const ScriptedPrompts::Record& r) {
+            if (r.text == done)
+                atMessage = QString("dialog %1, window %2")
+                                .arg(station->StatusDialog.isNull() ? "unloaded" : "loaded")
+                                .arg(window.isEnabled() ? "enabled" : "disabled");
+        };
+        BatchConvert::Run(*station, job);
+        prompts.OnPrompt = nullptr;
+        EXPECT_EQ(atMessage, "dialog loaded, window enabled") << done;
+        EXPECT_TRUE(station->StatusDialog.isNull()) << done;
+    }
+    station->Ui = nullptr;
 }
 
 TEST_F(BatchConvertJob, EmptyOrMissingIndexAndOcr) {

@@ -67,12 +67,11 @@ TEST_F(BatchRotateJob, EachCommandTurnsEveryRecordByItsRow) {
         EXPECT_EQ(seen, (QStringList{QString::fromUtf8(row.title), "/s/P1.TIF", "", "", "1..4 at 1"}));
         EXPECT_EQ(prompts.records.size(), 1u) << "no message at the end";
         EXPECT_TRUE(station->StatusDialog.isNull()) << "the progress dialog is unloaded";
-        // The last record is held with its new rotation; it reaches the file at the next read.
+        // The last record stays held with its new rotation, and is already
+        // stored: the job's end writes it back.
         EXPECT_EQ(station->CurrentRecordNumber, 4);
         EXPECT_EQ(station->HeldRecordNumber, 4);
         EXPECT_EQ(station->CurrentRecord.RotationDegrees, row.from0_90_180_270[3]);
-        EXPECT_EQ(Rotations(index)[3], 270);
-        station->LoadRecord(1);
         EXPECT_EQ(Rotations(index), row.from0_90_180_270);
         // Nothing but the rotation changes.
         const auto after = fixtures::ReadIndex(index);

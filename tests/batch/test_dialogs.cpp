@@ -1,5 +1,6 @@
 #include "BatchFixture.h"
 #include "DoTimes.h"
+#include "OwnedWindow.h"
 #include "ProgressBar.h"
 #include "UpDown.h"
 #include "frmStatusDialog.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTest>
 #include <QToolButton>
 
 // ---------------------------------------------------------------- DoTimes
@@ -389,4 +391,63 @@ TEST_F(ProgressDialog, PauseHoldsTheJobUntilResumeOrCancel) {
         EXPECT_EQ(done, cancelWhilePaused ? 2 : 5);
         EXPECT_EQ(d.Canceled, cancelWhilePaused);
     }
+}
+
+// Every command disables the main window while it works. The range and the
+// progress dialog belong to that window but must keep answering: the first
+// click on OK, Cancel or Pause counts, every time the dialog is used.
+TEST_F(ProgressDialog, BothDialogsAnswerTheFirstClickWhileTheMainWindowIsDisabled) {
+    QMainWindow window;
+    struct Ui : StationUi {
+        QWidget* w;
+        explicit Ui(QWidget* w) : w(w) {}
+        void ShowCurrentRecord() override {}
+        QWidget* Window() override { return w; }
+        ImageView* View(int) override { return nullptr; }
+    } ui(&window);
+    station->Ui = &ui;
+    window.show();
+    station->RecordCount = 10;
+
+    for (int use = 1; use <= 2; ++use) {
+        // As "Remove fixed images" does: the window is disabled before the range dialog shows.
+        window.setEnabled(false);
+        bool enabledInside = false, okTook = false;
+        BatchSettings(*station).UserCanceled = true;
+        prompts.OnModal([&](QDialog& d) {
+            d.show(); // as exec() does
+            auto& range = static_cast<frmBatchSettings&>(d);
+            range.txtStartingIndex->setText("1");
+            range.txtEndingIndex->setText("10");
+            enabledInside = range.isEnabled() && range.OKButton->isEnabled();
+            QTest::mouseClick(range.OKButton, Qt::LeftButton);
+            okTook = range.isHidden() && !range.UserCanceled;
+            range.hide();
+            return d.result();
+        });
+        EXPECT_TRUE(ShowBatchRange(*station)) << "use " << use;
+        EXPECT_TRUE(enabledInside) << "use " << use;
+        EXPECT_TRUE(okTook) << "use " << use;
+        EXPECT_TRUE(OwnedWindow::StaysWith(BatchSettings(*station), &window));
+        window.setEnabled(true);
+
+        BatchJob::Options owned;
+        owned.owner = &window;
+        for (const BatchJob::Options& options : {BatchJob::Options{}, owned}) {
+            BatchJob job(*station, "Job", 1, 10, options);
+            frmStatusDialog& d = job.Dialog();
+            EXPECT_FALSE(window.isEnabled());
+            EXPECT_TRUE(d.isEnabled());
+            EXPECT_EQ(OwnedWindow::StaysWith(d, &window), options.owner != nullptr);
+            QTest::mouseClick(d.cmdPause, Qt::LeftButton);
+            EXPECT_TRUE(d.Paused()) << "use " << use;
+            QTest::mouseClick(d.cmdPause, Qt::LeftButton);
+            EXPECT_FALSE(d.Paused()) << "use " << use;
+            QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+            EXPECT_TRUE(job.Canceled()) << "use " << use;
+        }
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_FALSE(OwnedWindow::StaysWith(StatusDialog(*station), &window)) << "owned for one job only";
+    }
+    station->Ui = nullptr;
 }

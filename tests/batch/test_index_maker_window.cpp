@@ -2,6 +2,8 @@
 #include "BatchJob.h"
 #include "DirListBox.h"
 #include "IndexMakerFixture.h"
+#include "IndexNames.h"
+#include "OwnedWindow.h"
 #include "ProgressBar.h"
 #include "StartupCommands.h"
 #include "frmCreateIndex.h"
@@ -162,7 +164,8 @@ TEST_F(IndexMakerWindow, RunShowsProgressOwnedByTheWindowAndTotalsLast) {
         if (checkedDuringRun || !dialog || !dialog->isVisible())
             return;
         checkedDuringRun = true;
-        EXPECT_EQ(dialog->parentWidget(), form);
+        EXPECT_TRUE(OwnedWindow::StaysWith(*dialog, form));
+        EXPECT_TRUE(dialog->isEnabled());
         EXPECT_FALSE(form->OKButton->isEnabled());
         EXPECT_FALSE(form->CancelButton->isEnabled());
         EXPECT_FALSE(form->Check1->isEnabled());
@@ -175,6 +178,7 @@ TEST_F(IndexMakerWindow, RunShowsProgressOwnedByTheWindowAndTotalsLast) {
     EXPECT_EQ(prompts.Texts(), QStringList{"There where 2 files found.  (Index Total: 2)"});
     frmStatusDialog& dialog = StatusDialog(*station);
     EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(OwnedWindow::StaysWith(dialog, form)) << "owned for the run only";
     EXPECT_EQ(dialog.lblEstTime->text(), "Files found: 1  (Total Files: 2)");
     EXPECT_EQ(dialog.ProgressBar1->Max(), 1.0f);
     EXPECT_TRUE(form->OKButton->isEnabled() && form->CancelButton->isEnabled() && form->Check1->isEnabled());
@@ -261,4 +265,40 @@ TEST_F(IndexMakerWindow, CreateIndexMenuClosesTheOpenIndex) {
     EXPECT_TRUE(form->isVisible());
     form->close();
     EXPECT_TRUE(window.isVisible());
+}
+
+// The pause before a directory's sub-directories shows where the walk is:
+// lines kept back to spare repainting are put on show before it.
+TEST_F(IndexMakerWindow, PauseShowsTheLatestLines) {
+    struct PauseClock : FakeClock {
+        std::function<void(double)> onWait;
+        void Wait(double seconds, Events& e) override {
+            if (onWait)
+                onWait(seconds);
+            FakeClock::Wait(seconds, e);
+        }
+    } pauseClock;
+    for (const char* name : {"A.TIF", "B.TIF", "C.TIF", "D.TIF", "E.TIF", "F.TIF"})
+        File(name);
+    station = std::make_unique<Station>(prompts, events, pauseClock, dir.filePath("prog"),
+                                        dir.filePath("registry.reg").toStdString());
+    // Lines are coalesced as in the program; the run takes far less than their interval.
+    station->YieldIntervalMs = 10;
+    station->Settings.WriteRegSetting("Settings", "Index Maker Pause", 5);
+    frmCreateIndex* form = Open();
+    form->Dir1->SetPath(root);
+    QStringList atPause;
+    pauseClock.onWait = [&](double seconds) {
+        auto* d = qobject_cast<frmStatusDialog*>(station->StatusDialog.data());
+        if (seconds == 5 && d && atPause.isEmpty())
+            atPause << d->lblDoing->text() << d->lblFile->text() << d->lblTimeTook->text()
+                    << d->lblEstTime->text();
+    };
+    form->OKButton->click();
+    ASSERT_EQ(atPause.size(), 4);
+    EXPECT_EQ(atPause[0], "Scanning for subdirectories.");
+    EXPECT_TRUE(atPause[1].startsWith("FAT entry found: ")) << atPause[1].toStdString();
+    EXPECT_EQ(atPause[2], "Current directory: " + IndexNames::ShortDirectory(root + "/"));
+    EXPECT_EQ(atPause[3], "Files found: 6  (Total Files: 6)");
+    EXPECT_EQ(Records().size(), 6u);
 }

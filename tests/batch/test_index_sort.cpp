@@ -167,9 +167,10 @@ TEST_F(SortCommand, ExamplesOrderAndKeepEveryField) {
 TEST_F(SortCommand, ShowsEachPhase) {
     const struct {
         Key key;
+        const char* command;
         const char* sorting;
-    } table[] = {{Key::Name, "Sorting index file by filename."},
-                 {Key::Size, "Sorting index file by file size."}};
+    } table[] = {{Key::Name, "Sorting index file by file name.", "Sorting index file by filename."},
+                 {Key::Size, "Sorting index file by file size.", "Sorting index file by file size."}};
     for (const auto& row : table) {
         Open({Sized("/s/E", 5), Sized("/s/D", 4), Sized("/s/C", 3), Sized("/s/B", 2), Sized("/s/A", 1)});
         QStringList seen;
@@ -199,7 +200,12 @@ TEST_F(SortCommand, ShowsEachPhase) {
             EXPECT_GE(at, from) << line.toStdString() << "\n" << seen.join("\n").toStdString();
             from = std::max(at, from);
         }
-        EXPECT_EQ(seen.size(), 5 + 3 + 5 + 1) << seen.join("\n").toStdString(); // load, moves, save, the end
+        // The command's own line is on show before the first record is read.
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_TRUE(seen.first().startsWith(QString(row.command) + "|" + index + "||"))
+            << seen.first().toStdString();
+        EXPECT_EQ(seen.size(), 1 + 5 + 3 + 5 + 1)
+            << seen.join("\n").toStdString(); // start, load, moves, save, the end
     }
 }
 
@@ -221,12 +227,38 @@ TEST_F(SortCommand, CancelWhileLoadingLeavesTheFileAsItWas) {
     EXPECT_EQ(fixtures::ReadIndex(index)[0].RotationDegrees, 90);
 }
 
+// With the yields spaced as in the program, the dialog is up and a Cancel
+// is answered before the first record is read, not some records later.
+TEST_F(SortCommand, TheDialogAnswersFromTheStart) {
+    std::vector<IndexRecord> records;
+    for (int k = 300; k >= 1; --k)
+        records.push_back(Sized(QByteArray::number(k), k));
+    Open(records);
+    const QByteArray before = Bytes();
+    station->YieldIntervalMs = 10;
+    QString atFirstYield;
+    events.OnYield = [&](long n) {
+        frmStatusDialog& d = Progress(*station);
+        if (n != 1)
+            return;
+        atFirstYield =
+            QString("%1, %2 read").arg(d.isVisible() ? "shown" : "hidden").arg(d.ProgressBar1->Value());
+        d.CancelButton->click();
+    };
+    SortCommands::SortIndex(*station, Key::Size);
+    events.OnYield = nullptr;
+    EXPECT_EQ(atFirstYield, "shown, 0 read");
+    EXPECT_EQ(prompts.Texts(), QStringList{"Sort request has been canceled."});
+    EXPECT_EQ(Progress(*station).lblTimeTook->text(), "Record 1 of 300") << "stopped after the first record";
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(SortCommand, CancelWhileSortingIsNotPolled) {
     Open({Sized("c", 3), Sized("b", 2), Sized("a", 1), Sized("d", 0)});
     events.OnYield = [&](long) {
         frmStatusDialog& d = Progress(*station);
-        if (d.lblDoing->text().startsWith("Sorting"))
-            d.CancelButton->click();
+        if (d.lblDoing->text() == "Sorting index file by file size." && d.lblFile->text().isEmpty())
+            d.CancelButton->click(); // in the sorting phase, not at the command's start
     };
     SortCommands::SortIndex(*station, Key::Size);
     events.OnYield = nullptr;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Events.h"
 #include "Fixtures.h"
+#include "OwnedWindow.h"
 #include "PageMaker.h"
 #include "ProgressBar.h"
 #include "ScriptedPrompts.h"
@@ -186,6 +187,7 @@ TEST_F(BatchEnhanceJob, FullAndPlainJobDifferAsTheirTableSays) {
         prompts.Clear();
         ui.shown.clear();
         auto& s = seen[form];
+        ui.window.winId(); // a native window, so that it can own the dialog
         if (form == Form::Plain)
             prompts.OnModal(
                 [](QDialog&) { return int(QDialog::Rejected); }); // the settings dialog, cancelled
@@ -203,7 +205,8 @@ TEST_F(BatchEnhanceJob, FullAndPlainJobDifferAsTheirTableSays) {
                            .arg(p.ProgressBar1->Min())
                            .arg(p.ProgressBar1->Max())
                            .arg(p.ProgressBar1->Value());
-            s["owner"] = p.parentWidget() == &ui.window ? "main window" : "none";
+            s["owner"] = OwnedWindow::StaysWith(p, &ui.window) ? "main window" : "none";
+            s["dialog enabled"] = p.isEnabled() ? "yes" : "no";
             s["main window"] = ui.window.isEnabled() ? "enabled" : "disabled";
         };
         if (form == Form::Full)
@@ -248,6 +251,7 @@ TEST_F(BatchEnhanceJob, FullAndPlainJobDifferAsTheirTableSays) {
          "Setup Batch Processing: Setup Batch Processing",
          "Enhancement Settings: Enhancement Settings | Setup Batch Processing: Setup Batch Processing"},
         {"3: owner of the progress dialog", "owner", "main window", "none"},
+        {"3: the dialog answers while the main window is disabled", "dialog enabled", "yes", "yes"},
         {"3: a stale cancel does not stop the job", "made", "1 0 1 1", "1 1 1 1"},
         {"3: main window disabled", "main window", "disabled", "disabled"},
         {"3: bar range", "bar", "1..4 at 1", "1..4 at 1"},

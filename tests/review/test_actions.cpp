@@ -214,11 +214,11 @@ TEST_F(Actions_, ButtonsRunTheSameCommands) {
     EXPECT_EQ(station->CurrentRecordNumber, 1);
 }
 
-TEST_F(Actions_, MarkIsLostWhenTheIndexIsClosedWithoutMoving) {
+TEST_F(Actions_, MarkIsStoredWhenTheIndexIsClosedWithoutMoving) {
     Open();
     Type("r");
     window->mcClose->trigger();
-    EXPECT_EQ(fixtures::ReadIndex(index)[0].MarkedForRescan, 0);
+    EXPECT_EQ(fixtures::ReadIndex(index)[0].MarkedForRescan, -1);
 }
 
 TEST_F(Actions_, KeysAndClicksDuringAButtonSearchAreDropped) {

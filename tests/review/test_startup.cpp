@@ -161,13 +161,64 @@ TEST_F(Startup_, LoadIndexAndCloseIndex) {
     EXPECT_FALSE(window->mcPrintImage->isEnabled());
 
     station->LoadRecord(2);
-    station->CurrentRecord.RotationDegrees = 90; // not stored: Close Index abandons it
+    station->CurrentRecord.RotationDegrees = 90; // the operator's last decision: stored on closing
     window->mcClose->trigger();
     EXPECT_EQ(window->windowTitle(), "Vantrel - No Index Loaded");
-    EXPECT_EQ(fixtures::ReadIndex(idx)[1].RotationDegrees, 0);
+    EXPECT_EQ(fixtures::ReadIndex(idx)[1].RotationDegrees, 90);
     EXPECT_TRUE(Registry().contains("\"Last Index\"=dword:00000002"));
     EXPECT_TRUE(Registry().contains("\"Total Indexes\"=dword:00000003"));
     EXPECT_FALSE(window->ImageView1[0]->isVisibleTo(window.get()));
+}
+
+// The record on screen is written back before its index stops being the
+// open one, whatever the way out; it never reaches another index.
+TEST_F(Startup_, TheRecordOnScreenIsStoredBeforeItsIndexIsLeft) {
+    const struct {
+        const char* way;
+        bool nag;
+        std::vector<Prompts::Answer> answers;
+        int16_t stored; // RotationDegrees of record 2 in the file afterwards
+    } table[] = {
+        {"Close Index", false, {}, 90},
+        {"Exit", false, {}, 90},
+        {"Exit, confirmed", true, {Prompts::Ok}, 90},
+        {"Exit, not confirmed: the index stays open", true, {Prompts::Cancel}, 0},
+        {"Load Index", false, {}, 90},
+        {"Create Index", false, {}, 90},
+    };
+    for (const auto& row : table) {
+        const QString idx = MakeIndex(3);
+        const QString other = dir.filePath("other.idx");
+        fixtures::WriteIndex(other, {Record("/o/1.TIF"), Record("/o/2.TIF"), Record("/o/3.TIF")});
+        const QByteArray otherBefore = fixtures::ReadBytes(other);
+        Settings(idx, 2);
+        Start();
+        ASSERT_EQ(station->HeldRecordNumber, 2) << row.way;
+        station->CurrentRecord.RotationDegrees = 90; // the key "6" on record 2
+        station->ShowNagMessages = row.nag;
+        for (Prompts::Answer a : row.answers)
+            prompts.Press(a);
+        const QString way = row.way;
+        if (way == "Close Index") {
+            window->mcClose->trigger();
+        } else if (way.startsWith("Exit")) {
+            window->mcExit->trigger();
+        } else if (way == "Load Index") {
+            prompts.ChooseFile(other);
+            window->cmLoad->trigger();
+            EXPECT_EQ(station->OpenIndexPath, other);
+        } else {
+            window->mnuCreateIndex->trigger();
+            EXPECT_TRUE(station->OpenIndexPath.isEmpty());
+        }
+        EXPECT_EQ(fixtures::ReadIndex(idx)[1].RotationDegrees, row.stored) << row.way;
+        EXPECT_EQ(fixtures::ReadBytes(other), otherBefore) << row.way;
+        EXPECT_EQ(prompts.PendingReplies(), 0u) << row.way;
+        window->ForceClose = true;
+        window.reset();
+        station.reset();
+        prompts.Clear();
+    }
 }
 
 TEST_F(Startup_, ShutdownWritesSettingsEvenWhenTheOperatorStays) {

@@ -214,6 +214,9 @@ LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
     index.device = uint64_t(st.st_dev);
     index.inode = uint64_t(st.st_ino);
     index.mtimeNs = MtimeNs(st);
+    // Told first, so that the caller's progress shows before anything is read.
+    if (progress)
+        progress->LoadStarted(n);
     const size_t mapped = size_t(std::max<int64_t>(length, 1));
     void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
@@ -221,18 +224,25 @@ LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
                           "Out of memory (" + std::to_string(length) + " bytes for the index " + path + ")",
                           "LoadIndexForSort");
     ::madvise(memory, mapped, MADV_HUGEPAGE);
-    ::madvise(memory, mapped, MADV_POPULATE_WRITE); // one pass instead of a fault per page; optional
     index.bytes = std::unique_ptr<uint8_t, Unmap>(static_cast<uint8_t*>(memory), {mapped});
-    if (progress)
-        progress->LoadStarted(n);
 
-    // Read in large blocks; report record by record.
+    // Read in large blocks; report record by record. Each block's memory is
+    // made ready in one pass just before it is read (instead of a fault per
+    // page), never the whole buffer at once: on a large index that alone
+    // would keep the progress dialog and its Cancel waiting for seconds.
     constexpr int64_t Block = int64_t(IndexRecord::Size) * 512;
+    const int64_t page = std::max<int64_t>(::sysconf(_SC_PAGESIZE), 1);
+    int64_t ready = 0; // page-aligned, or the end of the buffer
     int64_t have = 0;
     int32_t reported = 0;
     while (have < length) {
-        const ssize_t got =
-            ::pread(file.fd, index.bytes.get() + have, size_t(std::min(Block, length - have)), have);
+        const int64_t want = std::min(Block, length - have);
+        if (have + want > ready) {
+            const int64_t end = std::min<int64_t>((have + want + page - 1) / page * page, int64_t(mapped));
+            ::madvise(index.bytes.get() + ready, size_t(end - ready), MADV_POPULATE_WRITE); // optional
+            ready = end;
+        }
+        const ssize_t got = ::pread(file.fd, index.bytes.get() + have, size_t(want), have);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -2,6 +2,7 @@
 
 #include "CleanupEngine.h"
 #include "Fs.h"
+#include "SystemError.h"
 #include "modDebugLog.h"
 
 #include <QFile>
@@ -88,6 +89,73 @@ void Station::ClearRecordState() {
     RecordCount = 0;
 }
 
+namespace {
+
+// The open index for one access: read-write, or read-only when the file may
+// not be written (then only an unchanged held record may be "stored").
+struct OpenedIndex {
+    Fd file;
+    bool readOnly = false;
+    int64_t recordsInFile = 0;
+};
+
+void OpenIndexFile(const std::string& path, OpenedIndex& out) {
+    out.file.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (out.file.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        out.file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        out.readOnly = true;
+    }
+    if (out.file.fd < 0)
+        fs::ThrowErrno(errno, "open index", path);
+    struct stat st;
+    if (::fstat(out.file.fd, &st) != 0)
+        fs::ThrowErrno(errno, "length of index", path);
+    out.recordsInFile = st.st_size / IndexRecord::Size;
+}
+
+void WriteHeld(OpenedIndex& index, const IndexRecord& record, int32_t held, const std::string& path) {
+    if (held <= 0 || held > index.recordsInFile)
+        return;
+    const off_t at = off_t(held - 1) * IndexRecord::Size;
+    uint8_t buf[IndexRecord::Size];
+    record.Encode(buf);
+    if (index.readOnly) {
+        // Nothing can be stored; that is only a loss when the record changed.
+        uint8_t onDisk[IndexRecord::Size];
+        ReadExactly(index.file.fd, onDisk, sizeof onDisk, at, path);
+        if (std::memcmp(onDisk, buf, sizeof buf) != 0)
+            throw SystemError(ErrorNumber::PermissionDenied,
+                              "Permission denied: the index file " + path +
+                                  " is read-only; the change to record " + std::to_string(held) +
+                                  " cannot be saved.",
+                              "LoadRecord");
+        return;
+    }
+    WriteExactly(index.file.fd, buf, sizeof buf, at, path);
+}
+
+} // namespace
+
+void Station::StoreHeldRecord() {
+    if (HeldRecordNumber == 0 || OpenIndexPath.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(OpenIndexPath).toStdString();
+    OpenedIndex index;
+    OpenIndexFile(path, index);
+    WriteHeld(index, CurrentRecord, HeldRecordNumber, path);
+}
+
+bool Station::StoreHeldRecordOrReport() {
+    try {
+        StoreHeldRecord();
+        return true;
+    } catch (const SystemError& e) {
+        modDebugLog::ShowSystemError(prompts, e.number, QString::fromLocal8Bit(e.what()),
+                                     QString::fromStdString(e.source));
+        return false;
+    }
+}
+
 QByteArray Station::LoadRecord(int32_t n) {
     if (n != 0)
         CurrentRecordNumber = n;
@@ -95,50 +163,21 @@ QByteArray Station::LoadRecord(int32_t n) {
         CurrentRecordNumber = 1;
 
     const std::string path = QFile::encodeName(OpenIndexPath).toStdString();
-    Fd file;
-    bool readOnly = false;
-    file.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (file.fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        readOnly = true;
-    }
-    if (file.fd < 0)
-        fs::ThrowErrno(errno, "open index", path);
-
-    struct stat st;
-    if (::fstat(file.fd, &st) != 0)
-        fs::ThrowErrno(errno, "length of index", path);
-    const int64_t recordsInFile = st.st_size / IndexRecord::Size;
+    OpenedIndex index;
+    OpenIndexFile(path, index);
+    WriteHeld(index, CurrentRecord, HeldRecordNumber, path);
 
     uint8_t buf[IndexRecord::Size];
-    if (HeldRecordNumber > 0 && HeldRecordNumber <= recordsInFile) {
-        const off_t at = off_t(HeldRecordNumber - 1) * IndexRecord::Size;
-        CurrentRecord.Encode(buf);
-        if (readOnly) {
-            // Nothing can be stored; that is only a loss when the record changed.
-            uint8_t onDisk[IndexRecord::Size];
-            ReadExactly(file.fd, onDisk, sizeof onDisk, at, path);
-            if (std::memcmp(onDisk, buf, sizeof buf) != 0)
-                throw SystemError(ErrorNumber::PermissionDenied,
-                                  "Permission denied: the index file " + path +
-                                      " is read-only; the change to record " +
-                                      std::to_string(HeldRecordNumber) + " cannot be saved.",
-                                  "LoadRecord");
-        } else {
-            WriteExactly(file.fd, buf, sizeof buf, at, path);
-        }
-    }
-
-    if (CurrentRecordNumber >= 1 && CurrentRecordNumber <= recordsInFile) {
-        ReadExactly(file.fd, buf, sizeof buf, off_t(CurrentRecordNumber - 1) * IndexRecord::Size, path);
+    if (CurrentRecordNumber >= 1 && CurrentRecordNumber <= index.recordsInFile) {
+        ReadExactly(index.file.fd, buf, sizeof buf, off_t(CurrentRecordNumber - 1) * IndexRecord::Size, path);
         CurrentRecord = IndexRecord::Decode(buf);
         HeldRecordNumber = CurrentRecordNumber;
     } else {
         CurrentRecord = IndexRecord{};
         HeldRecordNumber = 0;
     }
-    ::close(file.fd);
-    file.fd = -1;
+    ::close(index.file.fd);
+    index.file.fd = -1;
 
     const QByteArray image = CurrentRecord.ImagePathTrimmed();
     int64_t length = 0;

@@ -37,6 +37,13 @@ public:
     // record that is not held, so nothing is ever written past the last record.
     // Errors on the index file itself throw SystemError.
     QByteArray LoadRecord(int32_t n);
+    // LoadRecord's write-back on its own: the held record is written where it
+    // came from (nothing when none is held). Run before the index stops being
+    // the open one, so that the operator's last decision is never dropped.
+    // Throws SystemError as LoadRecord does.
+    void StoreHeldRecord();
+    // StoreHeldRecord with a failure shown to the operator; false then.
+    bool StoreHeldRecordOrReport();
     // Empties CurrentRecord and the record numbers; writes nothing.
     void ClearRecordState();
     // Whole records in the file (trailing bytes ignored); 0 when it cannot be read.
@@ -58,6 +65,9 @@ public:
     bool StepBackwardChecked = false;
     int ViewFilter = 0;              // checked "Display Options" item, 0 = "Display all files"
     int AutoStepDirection = 1;       // 1 forward, -1 backward
+    // Batch jobs running or paused. Such a job owns the main window: no
+    // display, key or tick enables it or acts on the record state meanwhile.
+    int JobsRunning = 0;
 
     // ---- services ----
     Prompts& prompts;
