@@ -52,6 +52,22 @@ protected:
         }
         return 0;
     }
+    // Runs vantrel-regsvr on the test's store, with `machine` as the machine-wide store (null: none named).
+    int Regsvr(const QStringList& args, QString* out = nullptr, const QString& machine = QString()) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VANTREL_REGISTRY", QString::fromStdString(m_registry));
+        if (machine.isNull())
+            env.remove("VANTREL_SYSTEM_REGISTRY");
+        else
+            env.insert("VANTREL_SYSTEM_REGISTRY", machine);
+        p.setProcessEnvironment(env);
+        p.start(RegsvrPath(), args);
+        p.waitForFinished(30000);
+        if (out)
+            *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
     std::string lastError;
 };
 
@@ -90,17 +106,7 @@ TEST_F(RegistrationTest, RegisterRecordsTheClassesAndUnregisterRemovesExactlyThe
 }
 
 TEST_F(RegistrationTest, RegsvrCommandRegistersAndUnregisters) {
-    auto run = [&](const QStringList& args, QString* out = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANTREL_REGISTRY", QString::fromStdString(m_registry));
-        p.setProcessEnvironment(env);
-        p.start(RegsvrPath(), args);
-        p.waitForFinished(30000);
-        if (out)
-            *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    };
+    auto run = [&](const QStringList& args, QString* out = nullptr) { return Regsvr(args, out); };
     QString out;
     EXPECT_EQ(run({LibraryPath()}, &out), 0);
     EXPECT_TRUE(out.contains("DllRegisterServer")) << out.toStdString();
@@ -118,19 +124,7 @@ TEST_F(RegistrationTest, RegsvrCommandRegistersAndUnregisters) {
 TEST_F(RegistrationTest, SystemRegistrationServesEveryUserBeneathTheirOwnStore) {
     const QString machine = File("xdg/Orbisan/registry.reg");
     auto run = [&](const QStringList& args, const QString& system, QString* out = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANTREL_REGISTRY", QString::fromStdString(m_registry));
-        if (system.isNull())
-            env.remove("VANTREL_SYSTEM_REGISTRY");
-        else
-            env.insert("VANTREL_SYSTEM_REGISTRY", system);
-        p.setProcessEnvironment(env);
-        p.start(RegsvrPath(), args);
-        p.waitForFinished(30000);
-        if (out)
-            *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return Regsvr(args, out, system);
     };
     QString out;
     // With a store of a test's own and no machine-wide one named, there is nowhere to write.
