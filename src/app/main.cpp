@@ -5,11 +5,19 @@
 #include "VantrelApplication.h"
 #include "frmMain.h"
 
+#include <QIcon>
+
 int main(int argc, char* argv[]) {
     VantrelApplication app(argc, argv);
     QCoreApplication::setApplicationName("Vantrel");
     QCoreApplication::setOrganizationName("Orbisan");
     QCoreApplication::setApplicationVersion(VANTREL_VERSION);
+    // The icon of every window, and the desktop entry a compositor matches the windows with.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QString(":/vantrel/icons/%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName("com.orbisan.vantrel");
 
     QtPrompts prompts;
     QtEvents events;

@@ -128,6 +128,10 @@ HyperLink::HyperLink(ctl::IControlSite* site, QWidget* parent) : QWidget(parent)
     ApplyMousePointer(CustomPointer);
 }
 
+HyperLink::HyperLink(QWidget* parent) : HyperLink(nullptr, parent) {
+    InitNew();
+}
+
 HyperLink::~HyperLink() {
     --g_live;
 }
@@ -170,6 +174,10 @@ void HyperLink::Announce(int32_t dispid) {
 void HyperLink::Fire(int32_t event, std::vector<ctl::Value> args) {
     if (m_site)
         m_site->FireEvent(event, args.data(), int32_t(args.size()));
+    if (event == EVENT_Click)
+        emit Click();
+    else if (event == EVENT_DblClick)
+        emit DblClick();
     for (ctl::Value& v : args)
         ctl::ValueClear(&v);
 }

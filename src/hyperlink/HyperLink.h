@@ -10,11 +10,18 @@
 
 class QLabel;
 
+#ifdef RAVELLE_LIBRARY
+#define RAVELLE_API Q_DECL_EXPORT
+#else
+#define RAVELLE_API Q_DECL_IMPORT
+#endif
+
 // A caption drawn like a web link: underlined, blue, purple while a mouse
 // button is held on it. The control surface always hugs its caption. Hosts
-// reach it through its dispatch interface; Qt Designer through the
-// properties below.
-class HyperLink : public QWidget, public ctl::IControl {
+// reach it through its dispatch interface; Qt Designer and forms built from
+// its .ui files (find_package(Ravelle), target Ravelle::Ravelle) through the
+// properties below, set by name.
+class RAVELLE_API HyperLink : public QWidget, public ctl::IControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE DesignCaption)
     Q_PROPERTY(QString URL READ URL WRITE DesignURL)
@@ -70,6 +77,9 @@ public:
     static const char* const NewPopupMessage;
 
     HyperLink(ctl::IControlSite* site, QWidget* parent);
+    // A fresh control on a form of a Qt program, without a host site: its
+    // Click and DblClick arrive as the signals below.
+    explicit HyperLink(QWidget* parent = nullptr);
     ~HyperLink() override;
 
     // Properties. Setters announce the change to the host (all but
@@ -107,9 +117,15 @@ public:
     QFont Font() const;
     void SetFont(const QFont& font);
 
+public slots:
     void Refresh();
     void NavigateUrl();
 
+signals:
+    void Click();
+    void DblClick();
+
+public:
     // ctl::IControl
     ctl::HRESULT QueryInterface(const ctl::Guid& iid, void** out) override;
     ctl::HRESULT GetIDsOfNames(const char* name, int32_t* dispid) override;

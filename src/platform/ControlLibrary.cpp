@@ -70,7 +70,7 @@ bool GuidFromString(const QString& text, ctl::Guid* guid) {
 }
 
 ClassEntry FindClassById(const std::string& registryPath, const QString& clsid) {
-    const reg::Document doc = reg::Registry(registryPath).Load();
+    const reg::Document doc = reg::Registry(registryPath).LoadLayered();
     const reg::Key* server = ClassesKey(doc, "CLSID\\" + clsid + "\\InprocServer32");
     const std::string path = StringValue(server, "");
     if (path.empty())
@@ -83,7 +83,7 @@ ClassEntry FindClassById(const std::string& registryPath, const QString& clsid) 
 }
 
 ClassEntry FindClass(const std::string& registryPath, const QString& progId) {
-    const reg::Document doc = reg::Registry(registryPath).Load();
+    const reg::Document doc = reg::Registry(registryPath).LoadLayered();
     const std::string clsid = StringValue(ClassesKey(doc, progId + "\\CLSID"), "");
     ctl::Guid g;
     if (clsid.empty() || !GuidFromString(QString::fromStdString(clsid), &g))

@@ -13,9 +13,8 @@ namespace {
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string Trim(const std::string& s) {
@@ -163,11 +162,16 @@ std::string HexLine(const std::string& prefix, const std::vector<uint8_t>& data)
 
 std::string RootName(Root root) {
     switch (root) {
-    case HKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
-    case HKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
-    case HKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
-    case HKEY_USERS: return "HKEY_USERS";
-    case HKEY_CURRENT_CONFIG: return "HKEY_CURRENT_CONFIG";
+    case HKEY_CLASSES_ROOT:
+        return "HKEY_CLASSES_ROOT";
+    case HKEY_CURRENT_USER:
+        return "HKEY_CURRENT_USER";
+    case HKEY_LOCAL_MACHINE:
+        return "HKEY_LOCAL_MACHINE";
+    case HKEY_USERS:
+        return "HKEY_USERS";
+    case HKEY_CURRENT_CONFIG:
+        return "HKEY_CURRENT_CONFIG";
     }
     return "HKEY_LOCAL_MACHINE";
 }
@@ -314,7 +318,22 @@ bool Document::RemoveTree(const std::string& fullPath) {
     return keys.size() != before;
 }
 
-Registry::Registry(std::string filePath) : m_path(std::move(filePath)) {}
+void Document::Overlay(const Document& above) {
+    for (const Key& k : above.keys) {
+        Key& mine = Ensure(k.path);
+        for (const Value& v : k.values) {
+            auto it = std::find_if(mine.values.begin(), mine.values.end(),
+                                   [&](const Value& x) { return EqualsNoCase(x.name, v.name); });
+            if (it != mine.values.end())
+                *it = v;
+            else
+                mine.values.push_back(v);
+        }
+    }
+}
+
+Registry::Registry(std::string filePath, std::vector<std::string> systemPaths)
+    : m_path(std::move(filePath)), m_systemPaths(std::move(systemPaths)) {}
 
 std::string Registry::DefaultPath() {
     if (const char* p = std::getenv("VANTREL_REGISTRY"); p && *p)
@@ -356,7 +375,7 @@ long Registry::RegOpenKey(Root root, const std::string& subKey, HKEY* result) co
     const std::string full = FullPath(root, subKey);
     result->open = false;
     result->fullPath.clear();
-    if (full == RootName(root) || Load().HasKeyOrChild(full)) {
+    if (full == RootName(root) || LoadLayered().HasKeyOrChild(full)) {
         result->fullPath = full;
         result->open = true;
         return ERROR_SUCCESS;
@@ -384,7 +403,7 @@ long Registry::RegQueryValueEx(const HKEY& key, const std::string& name, uint32_
         *type = REG_NONE;
     if (!key.open)
         return ERROR_INVALID_HANDLE;
-    Document doc = Load();
+    Document doc = LoadLayered();
     const Key* k = doc.Find(key.fullPath);
     if (!k)
         return ERROR_FILE_NOT_FOUND;

@@ -7,7 +7,9 @@
 // Same key paths, value names and value types as the system registry; every
 // call reads the file afresh and every change replaces it atomically, so the
 // store keeps no state between calls and two running copies never leave the
-// file half written (the last one to save wins).
+// file half written (the last one to save wins). Reads also see machine-wide
+// files beneath the user's, so that an administrator's install serves every
+// user; a value in the user's file wins, and changes go to the user's file.
 namespace reg {
 
 enum Root { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG };
@@ -48,6 +50,8 @@ struct Document {
     bool HasKeyOrChild(const std::string& fullPath) const;
     Key& Ensure(const std::string& fullPath); // with every missing parent
     bool RemoveTree(const std::string& fullPath);
+    // Values of `above` replace those of the same name; its other keys are added.
+    void Overlay(const Document& above);
 };
 
 std::string RootName(Root root);
@@ -61,10 +65,16 @@ struct HKEY {
 
 class Registry {
 public:
-    explicit Registry(std::string filePath);
+    explicit Registry(std::string filePath, std::vector<std::string> systemPaths = SystemPaths());
     // $VANTREL_REGISTRY, else $XDG_CONFIG_HOME/Orbisan/registry.reg, else ~/.config/Orbisan/registry.reg.
     static std::string DefaultPath();
+    // The machine-wide files, most important first: $VANTREL_SYSTEM_REGISTRY
+    // alone when it is set (set but empty: none); else none when
+    // $VANTREL_REGISTRY is set, so that a store of a test's own stays its own;
+    // else Orbisan/registry.reg in each folder of $XDG_CONFIG_DIRS (default /etc/xdg).
+    static std::vector<std::string> SystemPaths();
     const std::string& FilePath() const { return m_path; }
+    const std::vector<std::string>& SystemLayers() const { return m_systemPaths; }
 
     long RegOpenKey(Root root, const std::string& subKey, HKEY* result) const;
     long RegCreateKey(Root root, const std::string& subKey, HKEY* result);
@@ -77,11 +87,16 @@ public:
     long RegDeleteKey(Root root, const std::string& subKey); // the key and everything below it
     long RegCloseKey(HKEY& key) const;
 
+    // The user's own file, which every change rewrites.
     Document Load() const;
+    // What reads see: the machine-wide files with the user's file over them.
+    // Never saved: a save would copy the machine's values into the user's file.
+    Document LoadLayered() const;
     bool Save(const Document& doc);
 
 private:
     std::string m_path;
+    std::vector<std::string> m_systemPaths;
 };
 
 } // namespace reg

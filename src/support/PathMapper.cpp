@@ -12,7 +12,7 @@ QByteArray PathMapper::QFile_encodeName(const QString& text) {
 
 void PathMapper::Load(SettingsStore& store) {
     m_drives.clear();
-    reg::Document doc = store.Registry().Load();
+    reg::Document doc = store.Registry().LoadLayered();
     const reg::Key* key =
         doc.Find(reg::FullPath(reg::HKEY_LOCAL_MACHINE, "Software\\Orbisan\\Vantrel\\Drives"));
     if (!key)

@@ -2,9 +2,11 @@
 
 #include "Controls.h"
 #include "QtPrompts.h"
+#include "SettingsStore.h"
 #include "modDebugLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QUrl>
 #include <QVersionNumber>
 
 static void InitSupportResources() {
@@ -87,7 +90,7 @@ frmSplash::frmSplash(QWidget* owner, const QString& programFolder, Prompts* prom
         Frame1->hide();
         setFixedSize(Picture1->width() + X(40), Picture1->height() + Y(40));
     } else {
-        CreateLink(registryPath);
+        CreateLink(registryPath, folder);
     }
 
     for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Frame1),
@@ -120,14 +123,24 @@ QString frmSplash::VersionText(const QString& version) {
            QString::number(v.segmentAt(3));
 }
 
-void frmSplash::CreateLink(const std::string& registryPath) {
+QString frmSplash::AboutPage(const QString& programFolder, const std::string& registryPath) {
+    SettingsStore settings(registryPath);
+    const QString chosen = settings.ReadRegSetting("Settings", "About Page").toString().trimmed();
+    if (!chosen.isEmpty())
+        return chosen;
+    return QUrl::fromLocalFile(QDir(programFolder).absoluteFilePath("about.html")).toString();
+}
+
+void frmSplash::CreateLink(const std::string& registryPath, const QString& programFolder) {
     QFile file(":/vantrel/frmSplash.controls");
     if (!file.open(QIODevice::ReadOnly))
         return;
     const auto form = PropertyBag::ParseForm(QString::fromUtf8(file.readAll()));
-    for (const auto& [name, bag] : form) {
+    for (auto [name, bag] : form) {
         if (name != "lblCopyright")
             continue;
+        // The link's target is known only where the program is installed.
+        bag.entries.push_back({"URL", ctl::QuoteText(AboutPage(programFolder, registryPath))});
         ctl::Value progId;
         if (!bag.ValueOf("ProgID", ctl::VT_BSTR, &progId))
             return;

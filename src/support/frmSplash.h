@@ -40,6 +40,11 @@ public:
     static QString UserPicture(const QString& programFolder);
     // "Version 2.1.6" for the program version 2.1.0.6 (major, minor, revision).
     static QString VersionText(const QString& version);
+    // The link's target: the "About Page" setting when it is set (an
+    // administrator may point it elsewhere), else the file URL of the
+    // about.html page in the program folder.
+    static QString AboutPage(const QString& programFolder,
+                             const std::string& registryPath = reg::Registry::DefaultPath());
     // Why the link is missing, when it is.
     QString LinkError() const { return m_linkError; }
 
@@ -49,7 +54,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreateLink(const std::string& registryPath);
+    void CreateLink(const std::string& registryPath, const QString& programFolder);
     int X(int twips) const;
     int Y(int twips) const;
 

@@ -10,10 +10,21 @@
 #include <QLineEdit>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QtDesigner/QDesignerActionEditorInterface>
+#include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerFormWindowManagerInterface>
+#include <QtDesigner/QDesignerIntegration>
+#include <QtDesigner/QDesignerObjectInspectorInterface>
+#include <QtDesigner/QDesignerPropertyEditorInterface>
 #include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QDesignerWidgetBoxInterface>
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -83,6 +94,96 @@ TEST_F(DesignerTest, PlacesTheRegisteredControlAndEditsItThroughItsPages) {
     auto* placeholder = qobject_cast<QLabel*>(plugin->createWidget(window.get()));
     ASSERT_TRUE(placeholder);
     EXPECT_TRUE(placeholder->text().contains("not registered"));
+}
+
+// Designer's own form editor, property editor and selection, with the
+// plugin found on the library path as Designer finds it.
+TEST_F(DesignerTest, ApplyFromThePagesShowsInThePropertyEditorAndTheSelection) {
+    ASSERT_EQ(Register(), ctl::S_OK);
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    QDesignerComponents::initializeResources();
+    std::unique_ptr<QDesignerFormEditorInterface> core(QDesignerComponents::createFormEditor(nullptr));
+    QDesignerComponents::initializePlugins(core.get());
+    // Designer initialises a plugin only once per process; the earlier test's editor had it first.
+    QDesignerCustomWidgetInterface* plugin = Plugin();
+    ASSERT_TRUE(plugin);
+    plugin->initialize(core.get());
+    QWidget editorWindow;
+    QDesignerPropertyEditorInterface* editor =
+        QDesignerComponents::createPropertyEditor(core.get(), &editorWindow);
+    core->setPropertyEditor(editor);
+    core->setWidgetBox(QDesignerComponents::createWidgetBox(core.get(), &editorWindow));
+    core->setObjectInspector(QDesignerComponents::createObjectInspector(core.get(), &editorWindow));
+    core->setActionEditor(QDesignerComponents::createActionEditor(core.get(), &editorWindow));
+    new QDesignerIntegration(core.get(), core.get());
+    // As in Designer, the form sits inside a window of the editor.
+    QWidget area;
+    QDesignerFormWindowInterface* form = core->formWindowManager()->createFormWindow(&area);
+    form->setContents(R"(<ui version="4.0"><class>Form</class>
+        <widget class="QWidget" name="Form">
+         <property name="geometry"><rect><x>0</x><y>0</y><width>400</width><height>200</height></rect></property>
+         <widget class="HyperLink" name="lblCopyright">
+          <property name="geometry"><rect><x>20</x><y>20</y><width>60</width><height>20</height></rect></property>
+         </widget>
+        </widget></ui>)");
+    core->formWindowManager()->setActiveFormWindow(form);
+    form->resize(400, 200);
+    area.resize(420, 220);
+    area.show();
+    editorWindow.show();
+    QWidget* link = form->mainContainer()->findChild<QWidget*>("lblCopyright");
+    ASSERT_TRUE(link);
+    ASSERT_STREQ(link->metaObject()->className(), "HyperLink");
+    form->clearSelection(false);
+    form->selectWidget(link, true);
+    editor->setObject(link);
+    ASSERT_EQ(editor->object(), link);
+
+    auto shownCaption = [&]() -> QString {
+        for (QTreeWidget* tree : editorWindow.findChildren<QTreeWidget*>()) {
+            const auto items = tree->findItems("Caption", Qt::MatchExactly | Qt::MatchRecursive, 0);
+            if (!items.isEmpty())
+                return items.first()->text(1);
+        }
+        return "<no Caption row>";
+    };
+    // Right edges on the screen: of the selection handles, and of the link.
+    auto handlesRight = [&] {
+        int right = -1;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (QString(w->metaObject()->className()).endsWith("WidgetHandle") && w->isVisible())
+                right = std::max(right, w->mapToGlobal(QPoint(w->width(), 0)).x());
+        return right;
+    };
+    auto linkRight = [&] { return link->mapToGlobal(QPoint(link->width(), 0)).x(); };
+    EXPECT_EQ(shownCaption(), "Hyperlink");
+    const int rightBefore = handlesRight();
+    ASSERT_GE(rightBefore, linkRight());
+
+    const QString longer = "A caption much longer than the one before";
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(core->extensionManager(), link);
+    ASSERT_TRUE(menu && menu->preferredEditAction());
+    QTimer::singleShot(0, [&] {
+        auto* frame = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!frame)
+            return;
+        frame->findChild<QLineEdit*>("txtcaption")->setText(longer);
+        frame->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
+        frame->reject();
+    });
+    menu->preferredEditAction()->trigger();
+    EXPECT_EQ(link->property("Caption").toString(), longer);
+    EXPECT_EQ(shownCaption(), longer);
+    EXPECT_TRUE(form->cursor()->isWidgetSelected(link));
+    EXPECT_GT(handlesRight(), rightBefore);
+    EXPECT_GE(handlesRight(), linkRight());
+    EXPECT_LT(handlesRight(), linkRight() + 20);
+
+    // Saved as a form names the header and sets the property by name, which uic turns into setProperty().
+    const QString saved = form->contents();
+    EXPECT_TRUE(saved.contains("<header>HyperLink.h</header>")) << saved.toStdString();
+    const QRegularExpression caption("<property name=\"Caption\" stdset=\"0\">\\s*<string>" + longer);
+    EXPECT_TRUE(saved.contains(caption)) << saved.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 using controls::HostedControl;
 
@@ -51,6 +52,22 @@ protected:
         }
         return 0;
     }
+    // Runs vantrel-regsvr on the test's store, with `machine` as the machine-wide store (null: none named).
+    int Regsvr(const QStringList& args, QString* out = nullptr, const QString& machine = QString()) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VANTREL_REGISTRY", QString::fromStdString(m_registry));
+        if (machine.isNull())
+            env.remove("VANTREL_SYSTEM_REGISTRY");
+        else
+            env.insert("VANTREL_SYSTEM_REGISTRY", machine);
+        p.setProcessEnvironment(env);
+        p.start(RegsvrPath(), args);
+        p.waitForFinished(30000);
+        if (out)
+            *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
     std::string lastError;
 };
 
@@ -89,17 +106,7 @@ TEST_F(RegistrationTest, RegisterRecordsTheClassesAndUnregisterRemovesExactlyThe
 }
 
 TEST_F(RegistrationTest, RegsvrCommandRegistersAndUnregisters) {
-    auto run = [&](const QStringList& args, QString* out = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANTREL_REGISTRY", QString::fromStdString(m_registry));
-        p.setProcessEnvironment(env);
-        p.start(RegsvrPath(), args);
-        p.waitForFinished(30000);
-        if (out)
-            *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    };
+    auto run = [&](const QStringList& args, QString* out = nullptr) { return Regsvr(args, out); };
     QString out;
     EXPECT_EQ(run({LibraryPath()}, &out), 0);
     EXPECT_TRUE(out.contains("DllRegisterServer")) << out.toStdString();
@@ -112,6 +119,40 @@ TEST_F(RegistrationTest, RegsvrCommandRegistersAndUnregisters) {
     EXPECT_EQ(run({File("missing.ocx")}), 3);
     EXPECT_EQ(run({QString::fromLocal8Bit(qt.dli_fname)}, &out), 4) << out.toStdString(); // no entry points
     EXPECT_EQ(run({}), 1);
+}
+
+TEST_F(RegistrationTest, SystemRegistrationServesEveryUserBeneathTheirOwnStore) {
+    const QString machine = File("xdg/Orbisan/registry.reg");
+    auto run = [&](const QStringList& args, const QString& system, QString* out = nullptr) {
+        return Regsvr(args, out, system);
+    };
+    QString out;
+    // With a store of a test's own and no machine-wide one named, there is nowhere to write.
+    EXPECT_EQ(run({"--system", LibraryPath()}, QString(), &out), 2);
+    EXPECT_TRUE(out.contains("VANTREL_SYSTEM_REGISTRY")) << out.toStdString();
+
+    ::umask(077); // an administrator's strict umask must not hide the store from other users
+    const int rc = run({"--system", LibraryPath()}, machine, &out);
+    ::umask(022);
+    ASSERT_EQ(rc, 0) << out.toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_registry)));
+    EXPECT_EQ(QFileInfo(machine).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::ReadOther | QFile::ReadGroup);
+    for (const char* folder : {"xdg", "xdg/Orbisan"})
+        EXPECT_TRUE(QFileInfo(File(folder)).permissions() & QFile::ExeOther) << folder;
+
+    // The program, reading the user's store with the machine's beneath it, creates the control.
+    const QByteArray old = qgetenv("VANTREL_SYSTEM_REGISTRY");
+    qputenv("VANTREL_SYSTEM_REGISTRY", QFile::encodeName(machine));
+    const controls::ClassEntry found = controls::FindClass(m_registry, "Ravelle.HyperLink");
+    EXPECT_EQ(found.libraryPath, QFileInfo(LibraryPath()).canonicalFilePath());
+    EXPECT_TRUE(controls::ControlHost(m_registry, prompts).Create("Ravelle.HyperLink", window.get()));
+    // The user's own unregistration leaves the machine's registration alone.
+    EXPECT_EQ(run({"/u", LibraryPath()}, machine), 0);
+    EXPECT_NO_THROW(controls::FindClass(m_registry, "Ravelle.HyperLink"));
+    EXPECT_EQ(run({"/u", "--system", LibraryPath()}, machine), 0);
+    EXPECT_THROW(controls::FindClass(m_registry, "Ravelle.HyperLink"), SystemError);
+    qputenv("VANTREL_SYSTEM_REGISTRY", old);
 }
 
 TEST_F(RegistrationTest, HostCreatesByProgIdAndReadsTheVersionRecord) {

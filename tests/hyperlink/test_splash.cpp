@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 using controls::HostedControl;
 
@@ -103,7 +105,7 @@ TEST_F(SplashTest, LinkIsCreatedByProgIdFromTheStoredProperties) {
     EXPECT_EQ(link->Get("ForeColor").toUInt(), Navy);
     EXPECT_EQ(link->Get("MousePointer").toInt(), 0);
     EXPECT_FALSE(link->Get("AutoRedraw").toBool());
-    EXPECT_TRUE(link->Get("URL").toString().startsWith("https://"));
+    EXPECT_EQ(link->Get("URL").toString(), QUrl::fromLocalFile(File("about.html")).toString());
     EXPECT_EQ(link->Get("PopupMessage").toString(), "There is no help associated with this command\\link");
     EXPECT_TRUE(prompts.records.empty());
 
@@ -114,6 +116,58 @@ TEST_F(SplashTest, LinkIsCreatedByProgIdFromTheStoredProperties) {
     EXPECT_FALSE(plain->LinkError().isEmpty());
     EXPECT_FALSE(plain->Frame1->isHidden());
     EXPECT_TRUE(prompts.records.empty());
+}
+
+TEST_F(SplashTest, LinkOpensTheAboutPageOrWhereTheAdministratorPointsIt) {
+    ASSERT_EQ(Register(), ctl::S_OK);
+    const QString machine = File("machine.reg");
+    const QByteArray old = qgetenv("VANTREL_SYSTEM_REGISTRY");
+    qputenv("VANTREL_SYSTEM_REGISTRY", QFile::encodeName(machine));
+    auto settingIn = [](const QString& store, const QString& value) {
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orbisan\\Vantrel\\Settings]\n"
+                "\"About Page\"=\"" +
+                value.toUtf8() + "\"\n");
+    };
+    UrlCatcher catcher;
+    auto clicked = [&] {
+        auto s = Splash();
+        EXPECT_TRUE(s->lblCopyright) << s->LinkError().toStdString();
+        if (!s->lblCopyright)
+            return QString();
+        s->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(s.get()));
+        QTest::mouseClick(s->lblCopyright->Widget()->findChild<QLabel*>("Label1"), Qt::LeftButton);
+        return catcher.urls.isEmpty() ? QString() : catcher.urls.takeLast().toString();
+    };
+    // A program folder with a space: the page is still one file URL.
+    const QString spaced = File("Program Files");
+    ASSERT_TRUE(QDir().mkpath(spaced));
+    EXPECT_EQ(frmSplash::AboutPage(spaced, m_registry),
+              QUrl::fromLocalFile(spaced + "/about.html").toString());
+    EXPECT_TRUE(frmSplash::AboutPage(spaced, m_registry).startsWith("file:///"));
+    EXPECT_EQ(clicked(), QUrl::fromLocalFile(File("about.html")).toString());
+
+    settingIn(machine, "https://intranet.example/vantrel");
+    EXPECT_EQ(clicked(), "https://intranet.example/vantrel");
+    settingIn(QString::fromStdString(m_registry), "https://user.example/");
+    Register(); // the user's store was replaced above
+    EXPECT_EQ(clicked(), "https://user.example/");
+    qputenv("VANTREL_SYSTEM_REGISTRY", old);
+}
+
+TEST(AboutPage, ShipsBesideTheBuiltProgram) {
+    // The build copies the page into bin/, so the link works there as from an install.
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QUrl url(frmSplash::AboutPage(folder, QDir::temp().filePath("none.reg").toStdString()));
+    ASSERT_TRUE(url.isLocalFile());
+    QFile page(url.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << url.toString().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("<title>About Vantrel</title>"));
+    for (const char* part : {"Keys", "Where its settings live", "Licence", "registry.reg", "About Page"})
+        EXPECT_TRUE(html.contains(part)) << part;
 }
 
 TEST_F(SplashTest, KeysAndClicksCloseItExceptOnTheLinkWhichNavigates) {

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <unistd.h>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace reg;
 
@@ -96,7 +98,8 @@ TEST(Registry, PrimitivesOnAFile) {
     const std::string file = dir.filePath("sub/registry.reg").toStdString();
     Registry r(file);
     HKEY h;
-    EXPECT_EQ(r.RegOpenKey(HKEY_LOCAL_MACHINE, "Software\\Orbisan\\Vantrel\\Settings", &h), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(r.RegOpenKey(HKEY_LOCAL_MACHINE, "Software\\Orbisan\\Vantrel\\Settings", &h),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(h.open);
     ASSERT_EQ(r.RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Orbisan\\Vantrel\\Settings", &h), ERROR_SUCCESS);
     // Every missing parent exists now too.
@@ -152,4 +155,119 @@ TEST(Registry, WriteRefusedIsReportedAndChangesNothing) {
     EXPECT_NE(r.RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\X", &h), ERROR_SUCCESS);
     EXPECT_TRUE(r.Load().keys.empty());
     EXPECT_EQ(Slurp(dir.filePath("blocker").toStdString()), "x");
+}
+
+namespace {
+// Sets (or with nullptr unsets) environment variables for one scope.
+class Env {
+public:
+    Env(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            m_saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~Env() {
+        for (const auto& [name, old] : m_saved) {
+            if (old)
+                ::setenv(name.c_str(), old->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+std::string Text(const Registry& r, const std::string& key, const std::string& name) {
+    HKEY h;
+    if (r.RegOpenKey(HKEY_LOCAL_MACHINE, key, &h) != ERROR_SUCCESS)
+        return "<no key>";
+    uint32_t type = 0, size = 0;
+    if (r.RegQueryValueEx(h, name, &type, nullptr, &size) != ERROR_SUCCESS)
+        return "<no value>";
+    std::vector<uint8_t> data(size);
+    r.RegQueryValueEx(h, name, &type, data.data(), &size);
+    return std::string(data.begin(), data.end() - (size && data.back() == 0 ? 1 : 0));
+}
+} // namespace
+
+TEST(RegistryLayers, WhichMachineWideFilesAreRead) {
+    const struct {
+        const char* name;
+        const char* system;  // VANTREL_SYSTEM_REGISTRY
+        const char* user;    // VANTREL_REGISTRY
+        const char* xdgDirs; // XDG_CONFIG_DIRS
+        std::vector<std::string> layers;
+    } rows[] = {
+        {"the default", nullptr, nullptr, nullptr, {"/etc/xdg/Orbisan/registry.reg"}},
+        {"every configuration folder, most important first",
+         nullptr,
+         nullptr,
+         "/site:/etc/xdg:relative:",
+         {"/site/Orbisan/registry.reg", "/etc/xdg/Orbisan/registry.reg"}},
+        {"a store of a test's own has no machine layer", nullptr, "/tmp/t/registry.reg", "/site", {}},
+        {"named explicitly", "/tmp/m/registry.reg", "/tmp/t/registry.reg", "/site", {"/tmp/m/registry.reg"}},
+        {"named explicitly as none", "", nullptr, "/site", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Env env{{"VANTREL_SYSTEM_REGISTRY", row.system},
+                {"VANTREL_REGISTRY", row.user},
+                {"XDG_CONFIG_DIRS", row.xdgDirs}};
+        EXPECT_EQ(Registry::SystemPaths(), row.layers);
+        EXPECT_EQ(Registry("/tmp/x.reg").SystemLayers(), row.layers);
+    }
+}
+
+TEST(RegistryLayers, UserValuesWinAndChangesStayInTheUsersFile) {
+    QTemporaryDir dir;
+    const std::string user = dir.filePath("user.reg").toStdString();
+    const std::string site = dir.filePath("site/registry.reg").toStdString();
+    const std::string machine = dir.filePath("xdg/registry.reg").toStdString();
+    QDir().mkpath(dir.filePath("site"));
+    QDir().mkpath(dir.filePath("xdg"));
+    const std::string key = "Software\\Orbisan\\Vantrel\\Settings";
+    Spit(machine, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orbisan\\Vantrel\\Settings]\n"
+                  "\"About Page\"=\"machine\"\n\"Both\"=\"machine\"\n\"Site\"=\"machine\"\n"
+                  "\n[HKEY_CLASSES_ROOT\\Ravelle.HyperLink\\CLSID]\n@=\"{1}\"\n");
+    Spit(site, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orbisan\\Vantrel\\Settings]\n\"SITE\"=\"site\"\n");
+    Spit(user, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orbisan\\Vantrel\\Settings]\n\"both\"=\"user\"\n");
+    const std::string machineBefore = Slurp(machine), siteBefore = Slurp(site);
+
+    Registry r(user, {site, machine});
+    EXPECT_EQ(Text(r, key, "About Page"), "machine");
+    EXPECT_EQ(Text(r, key, "Both"), "user");
+    EXPECT_EQ(Text(r, key, "Site"), "site"); // the earlier layer wins, names without regard to case
+    HKEY h;
+    EXPECT_EQ(r.RegOpenKey(HKEY_CLASSES_ROOT, "Ravelle.HyperLink", &h), ERROR_SUCCESS);
+
+    // A change lands in the user's file only, and the user's file holds no copy of the machine's values.
+    ASSERT_EQ(r.RegOpenKey(HKEY_LOCAL_MACHINE, key, &h), ERROR_SUCCESS);
+    const uint8_t mine[] = {'m', 'i', 'n', 'e', 0};
+    ASSERT_EQ(r.RegSetValueEx(h, "About Page", REG_SZ, mine, sizeof mine), ERROR_SUCCESS);
+    EXPECT_EQ(Text(r, key, "About Page"), "mine");
+    EXPECT_EQ(Slurp(machine), machineBefore);
+    EXPECT_EQ(Slurp(site), siteBefore);
+    EXPECT_EQ(Slurp(user).find("machine"), std::string::npos) << Slurp(user);
+    EXPECT_EQ(r.Load().Find("HKEY_CLASSES_ROOT\\Ravelle.HyperLink"), nullptr);
+
+    // Taking the user's value away shows the machine's again; the machine's own cannot be deleted from here.
+    EXPECT_EQ(r.RegDeleteValue(h, "About Page"), ERROR_SUCCESS);
+    EXPECT_EQ(Text(r, key, "About Page"), "machine");
+    EXPECT_EQ(r.RegDeleteValue(h, "Site"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Slurp(machine), machineBefore);
+
+    // Without layers, or with missing and unreadable ones, only the user's file counts.
+    EXPECT_EQ(Text(Registry(user, {}), key, "About Page"), "<no value>");
+    Spit(dir.filePath("garbage.reg").toStdString(), std::string(300, '\xff'));
+    Registry broken(
+        user, {dir.filePath("none/registry.reg").toStdString(), dir.filePath("garbage.reg").toStdString()});
+    EXPECT_EQ(Text(broken, key, "Both"), "user");
+    EXPECT_EQ(Text(broken, key, "About Page"), "<no value>");
 }

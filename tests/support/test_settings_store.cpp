@@ -40,15 +40,15 @@ TEST_F(Store, StoredFormsAndReadBack) {
         const char* stored;
         QVariant readBack;
     } table[] = {
-        {QVariant(0), "=dword:00000000", QVariant(0)},           // a stored 0 is not the default
+        {QVariant(0), "=dword:00000000", QVariant(0)}, // a stored 0 is not the default
         {QVariant(true), "=dword:ffffffff", QVariant(-1)},
         {QVariant(false), "=dword:00000000", QVariant(0)},
-        {QVariant(), "=dword:00000000", QVariant(0)},            // never assigned
+        {QVariant(), "=dword:00000000", QVariant(0)},                 // never assigned
         {QVariant(QString("0042")), "=dword:0000002a", QVariant(42)}, // digits only: a number
         {QVariant(QString("C:\\A.TIF")), "=\"C:\\\\A.TIF\"", QVariant(QString("C:\\A.TIF"))},
-        {QVariant(QString("")), "=\"\"", QVariant(99)},          // empty text reads as the default
+        {QVariant(QString("")), "=\"\"", QVariant(99)}, // empty text reads as the default
         {QVariant(-7), "=dword:fffffff9", QVariant(-7)},
-        {QVariant(2.5), "=dword:00000002", QVariant(2)},          // halves to even
+        {QVariant(2.5), "=dword:00000002", QVariant(2)},           // halves to even
         {QVariant(1e12), "=dword:7fffffff", QVariant(2147483647)}, // clamped
     };
     int i = 0;
@@ -56,7 +56,7 @@ TEST_F(Store, StoredFormsAndReadBack) {
         const QString name = QString("V%1").arg(i++);
         store.WriteRegSetting("Settings", name, row.value);
         EXPECT_TRUE(Text().contains("\"" + name + "\"" + row.stored)) << name.toStdString() << "\n"
-                                                                         << Text().toStdString();
+                                                                      << Text().toStdString();
         EXPECT_EQ(store.ReadRegSetting("Settings", name, 99), row.readBack) << name.toStdString();
     }
     EXPECT_EQ(store.ReadRegSetting("Settings", "V6"), QVariant(QString()));
@@ -88,4 +88,34 @@ TEST_F(Store, OtherApplicationsHaveTheirOwnKey) {
     EXPECT_TRUE(Text().contains("[HKEY_LOCAL_MACHINE\\Software\\Orbisan\\Other\\Mail]"));
     EXPECT_EQ(store.ReadRegSetting("Mail", "SMTP Server", "x"), QVariant("x"));
     EXPECT_EQ(store.ReadRegSetting("Mail", "SMTP Server", "x", "Other"), QVariant("smtp://localhost:2525"));
+}
+
+TEST_F(Store, MachineWideValuesReadBeneathTheUsersOwn) {
+    const QString machine = dir.filePath("machine.reg");
+    struct Restore {
+        QByteArray old = qgetenv("VANTREL_SYSTEM_REGISTRY");
+        ~Restore() { qputenv("VANTREL_SYSTEM_REGISTRY", old); }
+    } restore;
+    qputenv("VANTREL_SYSTEM_REGISTRY", QFile::encodeName(machine));
+    const QByteArray machineText = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orbisan\\Vantrel\\Settings]\n"
+                                   "\"Refresh Delay\"=dword:00000005\n\"Last File\"=\"/site/a.idx\"\n";
+    {
+        QFile f(machine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(machineText);
+    }
+    SettingsStore layered(file);
+    EXPECT_TRUE(layered.RegKeyExists(reg::HKEY_LOCAL_MACHINE, "Software\\Orbisan\\Vantrel\\Settings"));
+    EXPECT_EQ(layered.ReadRegSetting("Settings", "Refresh Delay", 1), QVariant(5));
+    EXPECT_EQ(layered.ReadRegSetting("Settings", "Last File"), QVariant("/site/a.idx"));
+
+    layered.WriteRegSetting("Settings", "Refresh Delay", 2);
+    layered.WriteRegSetting("Settings", "Last File", "");
+    EXPECT_EQ(layered.ReadRegSetting("Settings", "Refresh Delay", 1), QVariant(2));
+    // The user's empty text wins too, and reads as the default.
+    EXPECT_EQ(layered.ReadRegSetting("Settings", "Last File", "none"), QVariant("none"));
+    QFile f(machine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), machineText);
+    EXPECT_FALSE(Text().contains("site"));
 }

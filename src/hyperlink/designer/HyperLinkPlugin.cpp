@@ -28,11 +28,14 @@ QString HyperLinkPlugin::domXml() const {
 }
 
 void HyperLinkPlugin::initialize(QDesignerFormEditorInterface* core) {
-    if (m_initialized)
-        return;
-    if (QExtensionManager* manager = core ? core->extensionManager() : nullptr)
+    // One plugin instance serves every form editor of the process.
+    QExtensionManager* manager = core ? core->extensionManager() : nullptr;
+    m_managers.removeAll(nullptr);
+    if (manager && !m_managers.contains(manager)) {
         manager->registerExtensions(new HyperLinkTaskMenuFactory(*this, manager),
                                     Q_TYPEID(QDesignerTaskMenuExtension));
+        m_managers << manager;
+    }
     m_initialized = true;
 }
 
@@ -79,7 +82,11 @@ QWidget* HyperLinkPlugin::createWidget(QWidget* parent) {
 }
 
 controls::ControlHost& HyperLinkPlugin::Host() {
-    if (!m_host)
-        m_host = std::make_unique<controls::ControlHost>(reg::Registry::DefaultPath(), *m_prompts);
+    // The store is the one in effect now, as for every other host of the control.
+    const std::string store = reg::Registry::DefaultPath();
+    if (!m_host || store != m_hostStore) {
+        m_host = std::make_unique<controls::ControlHost>(store, *m_prompts);
+        m_hostStore = store;
+    }
     return *m_host;
 }

@@ -1,7 +1,11 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <memory>
+#include <string>
 
 class Prompts;
 namespace controls {
@@ -37,5 +41,7 @@ public:
 private:
     std::unique_ptr<Prompts> m_prompts;
     std::unique_ptr<controls::ControlHost> m_host;
+    std::string m_hostStore;
+    QList<QPointer<QExtensionManager>> m_managers;
     bool m_initialized = false;
 };

@@ -6,6 +6,28 @@
 
 #include <QAction>
 #include <QWidget>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerPropertyEditorInterface>
+
+namespace {
+
+// Designer reads a widget's properties and places its selection handles
+// only when the selection changes; a page writes behind its back.
+void ShowAppliedValues(QWidget* widget) {
+    QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(widget);
+    if (!form)
+        return;
+    QDesignerPropertyEditorInterface* editor = form->core() ? form->core()->propertyEditor() : nullptr;
+    if (editor && editor->object() == widget)
+        editor->setObject(widget);
+    QDesignerFormWindowCursorInterface* cursor = form->cursor();
+    if (cursor && cursor->isWidgetSelected(widget))
+        form->selectWidget(widget, true);
+}
+
+} // namespace
 
 HyperLinkTaskMenu::HyperLinkTaskMenu(HyperLinkPlugin& plugin, QWidget* widget, QObject* parent)
     : QObject(parent), m_plugin(plugin), m_widget(widget), m_edit(new QAction("Edit Properties...", this)) {
@@ -16,6 +38,11 @@ HyperLinkTaskMenu::HyperLinkTaskMenu(HyperLinkPlugin& plugin, QWidget* widget, Q
         if (!control)
             return;
         PropertyFrame frame(m_plugin.Host(), *control, m_widget->window());
+        QPointer<QWidget> widget = m_widget;
+        connect(&frame, &PropertyFrame::Applied, this, [widget] {
+            if (widget)
+                ShowAppliedValues(widget);
+        });
         frame.exec();
     });
 }

@@ -60,17 +60,23 @@ PropertyFrame::~PropertyFrame() {
 }
 
 bool PropertyFrame::Apply() {
+    bool wrote = false;
     for (Page& page : m_pages) {
         if (!page.dirty())
             continue;
+        // A page that refuses a value may have written the properties before it.
+        wrote = true;
         try {
             page.apply();
         } catch (const SystemError& e) {
+            emit Applied();
             QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(e.what()));
             UpdateApply();
             return false;
         }
     }
+    if (wrote)
+        emit Applied();
     UpdateApply();
     return true;
 }

@@ -26,6 +26,10 @@ public:
     // Applies every changed page; a refusal is reported and ends the Apply.
     bool Apply();
 
+signals:
+    // Some page wrote to the control (also when a later one refused).
+    void Applied();
+
 private:
     struct Page {
         std::function<bool()> dirty;
