@@ -5,17 +5,17 @@
 // loop on one thread making only the system calls the walk cannot avoid
 // (list, length, one positioned write per 64 records, as the index writer
 // gathers them); the walk itself looks lengths up on two threads.
-#include "../common/RatioReporter.h"
-#include "BatchJob.h"
-#include "Clock.h"
-#include "DirListBox.h"
-#include "Events.h"
-#include "IndexMakerUi.h"
-#include "IndexRecord.h"
-#include "ScriptedPrompts.h"
-#include "SettingsStore.h"
-#include "Station.h"
-#include "frmCreateIndex.h"
+#include "common/RatioReporter.h"
+#include "indexing/DirListBox.h"
+#include "indexing/IndexMakerUi.h"
+#include "indexing/frmCreateIndex.h"
+#include "jobs/BatchJob.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "store/IndexRecord.h"
+#include "store/Station.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,15 +2,15 @@
 // (progress dialog, coalesced yields, new file synced and renamed over the
 // old one) against `cp` of the same file, and against `cp` followed by a sync
 // of the copy, in one run. Peak memory is reported against the index size.
-#include "../common/RatioReporter.h"
-#include "BatchJob.h"
-#include "Clock.h"
-#include "Events.h"
-#include "IndexRecord.h"
-#include "IndexSort.h"
-#include "ScriptedPrompts.h"
-#include "SortCommands.h"
-#include "Station.h"
+#include "common/RatioReporter.h"
+#include "indexing/SortCommands.h"
+#include "jobs/BatchJob.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/IndexRecord.h"
+#include "store/IndexSort.h"
+#include "store/Station.h"
 
 #include <QApplication>
 #include <QFile>

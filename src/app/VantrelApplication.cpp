@@ -1,8 +1,8 @@
-#include "VantrelApplication.h"
+#include "app/VantrelApplication.h"
 
-#include "Prompts.h"
-#include "SystemError.h"
-#include "modDebugLog.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "support/modDebugLog.h"
 
 #include <QWidget>
 #include <cstdio>

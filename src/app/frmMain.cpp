@@ -1,10 +1,10 @@
-#include "frmMain.h"
+#include "app/frmMain.h"
 
-#include "Display.h"
-#include "ImageView.h"
-#include "Layout.h"
-#include "StartupCommands.h"
-#include "Station.h"
+#include "components/imageview/ImageView.h"
+#include "review/Display.h"
+#include "review/Layout.h"
+#include "review/StartupCommands.h"
+#include "store/Station.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,5 +1,5 @@
 #pragma once
-#include "StationUi.h"
+#include "store/StationUi.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,9 +1,9 @@
 // Wiring of the batch commands.
-#include "frmMain.h"
+#include "app/frmMain.h"
 
-#include "BatchConvert.h"
-#include "BatchRotate.h"
-#include "SortCommands.h"
+#include "enhance/BatchConvert.h"
+#include "indexing/SortCommands.h"
+#include "review/BatchRotate.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 // Wiring of the commit and fixed-image maintenance commands.
-#include "CommitCommands.h"
-#include "FixedImageCommands.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "commit/CommitCommands.h"
+#include "commit/FixedImageCommands.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 // Wiring of the enhancement commands.
-#include "BatchEnhance.h"
-#include "Navigation.h"
-#include "SingleEnhance.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "enhance/BatchEnhance.h"
+#include "enhance/SingleEnhance.h"
+#include "review/Navigation.h"
 
 #include <QAction>
 #include <QPushButton>

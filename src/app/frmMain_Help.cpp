@@ -1,9 +1,9 @@
 // Wiring of the help commands.
-#include "Prompts.h"
-#include "Station.h"
-#include "frmMain.h"
-#include "frmQuickHelp.h"
-#include "frmSplash.h"
+#include "app/frmMain.h"
+#include "platform/Prompts.h"
+#include "store/Station.h"
+#include "support/frmQuickHelp.h"
+#include "support/frmSplash.h"
 
 #include <QAction>
 

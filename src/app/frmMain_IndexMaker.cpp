@@ -1,8 +1,8 @@
 // Wiring of "&Create Index": the index maker window in place of the main window.
-#include "StartupCommands.h"
-#include "Station.h"
-#include "frmCreateIndex.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "indexing/frmCreateIndex.h"
+#include "review/StartupCommands.h"
+#include "store/Station.h"
 
 #include <QAction>
 

@@ -1,10 +1,10 @@
 // The window's key handler: every typed character reaches it first.
-#include "Events.h"
-#include "Navigation.h"
-#include "RecordActions.h"
-#include "Station.h"
-#include "frmMain.h"
-#include "frmWaitDialog.h"
+#include "app/frmMain.h"
+#include "platform/Events.h"
+#include "review/Navigation.h"
+#include "review/RecordActions.h"
+#include "store/Station.h"
+#include "support/frmWaitDialog.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

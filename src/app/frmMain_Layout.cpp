@@ -1,8 +1,8 @@
 // Layout on every resize, and the hover tips in the status bar.
-#include "ImageView.h"
-#include "Layout.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "components/imageview/ImageView.h"
+#include "review/Layout.h"
+#include "store/Station.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,9 +1,9 @@
 // Wiring of the navigation commands, the view filters, the auto step and the
 // per-record action buttons.
-#include "Navigation.h"
-#include "RecordActions.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "review/Navigation.h"
+#include "review/RecordActions.h"
+#include "store/Station.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // Wiring of the File menu's output commands.
-#include "OutputCommands.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "output/OutputCommands.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 // Wiring of the File and Display menus: indexes, options, zoom and fixed-image views.
-#include "Display.h"
-#include "StartupCommands.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "review/Display.h"
+#include "review/StartupCommands.h"
+#include "store/Station.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,15 +1,15 @@
-#include "BatchConvert.h"
+#include "enhance/BatchConvert.h"
 
-#include "BatchJob.h"
-#include "CleanupEngine.h"
-#include "Clock.h"
-#include "Fs.h"
-#include "Numbers.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmStatusDialog.h"
-#include "modDebugLog.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "jobs/BatchJob.h"
+#include "jobs/frmStatusDialog.h"
+#include "platform/Clock.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <QLabel>

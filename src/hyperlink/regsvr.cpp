@@ -1,6 +1,6 @@
 // vantrel-regsvr [/u] [/s] PATH: registers (or with /u unregisters) a
 // control library in the registry store by calling its own entry point.
-#include "ControlAbi.h"
+#include "platform/ControlAbi.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "Lept.h"
+#include "imaging/Lept.h"
 
-#include "LeptonicaMessages.h"
+#include "imaging/LeptonicaMessages.h"
 
 #include <QtEndian>
 #include <allheaders.h>

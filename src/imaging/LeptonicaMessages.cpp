@@ -1,4 +1,4 @@
-#include "LeptonicaMessages.h"
+#include "imaging/LeptonicaMessages.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
-#include "LeptonicaPix.h"
+#include "imaging/LeptonicaPix.h"
 
-#include "LeptonicaMessages.h"
-#include "SystemError.h"
+#include "imaging/LeptonicaMessages.h"
+#include "platform/SystemError.h"
 
 #include <allheaders.h>
 #include <mutex>

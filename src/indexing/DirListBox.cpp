@@ -1,4 +1,4 @@
-#include "DirListBox.h"
+#include "indexing/DirListBox.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "DirectoryReads.h"
+#include "indexing/DirectoryReads.h"
 
 #include <algorithm>
 #include <cstring>

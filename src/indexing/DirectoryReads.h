@@ -1,5 +1,5 @@
 #pragma once
-#include "IndexNames.h"
+#include "indexing/IndexNames.h"
 
 #include <QByteArray>
 

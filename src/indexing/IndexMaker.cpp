@@ -1,14 +1,14 @@
-#include "IndexMaker.h"
+#include "indexing/IndexMaker.h"
 
-#include "Clock.h"
-#include "IndexMakerUi.h"
-#include "IndexNames.h"
-#include "Numbers.h"
-#include "Prompts.h"
-#include "SettingsStore.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "modDebugLog.h"
+#include "indexing/IndexMakerUi.h"
+#include "indexing/IndexNames.h"
+#include "platform/Clock.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <algorithm>

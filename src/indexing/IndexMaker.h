@@ -1,7 +1,7 @@
 #pragma once
-#include "DirectoryReads.h"
-#include "IndexWriter.h"
-#include "SystemError.h"
+#include "indexing/DirectoryReads.h"
+#include "platform/SystemError.h"
+#include "store/IndexWriter.h"
 
 #include <QByteArray>
 #include <QString>

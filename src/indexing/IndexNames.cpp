@@ -1,7 +1,7 @@
-#include "IndexNames.h"
+#include "indexing/IndexNames.h"
 
-#include "Numbers.h"
-#include "modDebugLog.h"
+#include "platform/Numbers.h"
+#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <algorithm>

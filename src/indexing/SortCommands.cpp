@@ -1,13 +1,13 @@
-#include "SortCommands.h"
+#include "indexing/SortCommands.h"
 
-#include "BatchJob.h"
-#include "Numbers.h"
-#include "ProgressBar.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmStatusDialog.h"
-#include "modDebugLog.h"
+#include "jobs/BatchJob.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmStatusDialog.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "IndexSort.h"
+#include "store/IndexSort.h"
 
 class Station;
 

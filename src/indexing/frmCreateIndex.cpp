@@ -1,15 +1,15 @@
-#include "frmCreateIndex.h"
+#include "indexing/frmCreateIndex.h"
 
-#include "BatchJob.h"
-#include "DirListBox.h"
-#include "Events.h"
-#include "Fs.h"
-#include "IndexMakerUi.h"
-#include "ProgressBar.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "frmStatusDialog.h"
-#include "modDebugLog.h"
+#include "indexing/DirListBox.h"
+#include "indexing/IndexMakerUi.h"
+#include "jobs/BatchJob.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmStatusDialog.h"
+#include "platform/Events.h"
+#include "platform/Fs.h"
+#include "platform/Prompts.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

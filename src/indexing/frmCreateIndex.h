@@ -1,5 +1,5 @@
 #pragma once
-#include "IndexMaker.h"
+#include "indexing/IndexMaker.h"
 
 #include <QDialog>
 #include <QString>

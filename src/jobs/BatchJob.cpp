@@ -1,12 +1,12 @@
-#include "BatchJob.h"
+#include "jobs/BatchJob.h"
 
-#include "Events.h"
-#include "Numbers.h"
-#include "ProgressBar.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "frmBatchSettings.h"
-#include "frmStatusDialog.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmBatchSettings.h"
+#include "jobs/frmStatusDialog.h"
+#include "platform/Events.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "store/Station.h"
 
 #include <QLabel>
 #include <algorithm>

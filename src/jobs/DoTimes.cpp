@@ -1,6 +1,6 @@
-#include "DoTimes.h"
+#include "jobs/DoTimes.h"
 
-#include "Numbers.h"
+#include "platform/Numbers.h"
 
 #include <cmath>
 

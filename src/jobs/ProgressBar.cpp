@@ -1,4 +1,4 @@
-#include "ProgressBar.h"
+#include "jobs/ProgressBar.h"
 
 #include <algorithm>
 #include <cmath>

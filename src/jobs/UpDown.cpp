@@ -1,4 +1,4 @@
-#include "UpDown.h"
+#include "jobs/UpDown.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
-#include "frmBatchSettings.h"
+#include "jobs/frmBatchSettings.h"
 
-#include "Numbers.h"
-#include "Prompts.h"
-#include "UpDown.h"
+#include "jobs/UpDown.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

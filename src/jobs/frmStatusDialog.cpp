@@ -1,9 +1,9 @@
-#include "frmStatusDialog.h"
+#include "jobs/frmStatusDialog.h"
 
-#include "Clock.h"
-#include "Events.h"
-#include "ProgressBar.h"
-#include "Station.h"
+#include "jobs/ProgressBar.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "store/Station.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

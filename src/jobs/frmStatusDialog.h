@@ -1,5 +1,5 @@
 #pragma once
-#include "DoTimes.h"
+#include "jobs/DoTimes.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "OutputCommands.h"
+#include "output/OutputCommands.h"
 
-#include "Events.h"
-#include "Fs.h"
-#include "ImageView.h"
-#include "Mail.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
+#include "components/imageview/ImageView.h"
+#include "platform/Events.h"
+#include "platform/Fs.h"
+#include "platform/Mail.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
 
 #include <QFile>
 #include <QWidget>

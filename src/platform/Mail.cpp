@@ -1,6 +1,6 @@
-#include "Mail.h"
+#include "platform/Mail.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Prompts.h"
+#include "platform/Prompts.h"
 
 // Real dialogs for the running program.
 class QtPrompts : public Prompts {

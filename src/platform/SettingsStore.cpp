@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
-#include "Numbers.h"
+#include "platform/Numbers.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "BatchRotate.h"
+#include "review/BatchRotate.h"
 
-#include "BatchJob.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmBatchSettings.h"
+#include "jobs/BatchJob.h"
+#include "jobs/frmBatchSettings.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
 
 #include <QFile>
 #include <QLineEdit>

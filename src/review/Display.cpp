@@ -1,14 +1,14 @@
-#include "Display.h"
+#include "review/Display.h"
 
-#include "Fs.h"
-#include "ImageView.h"
-#include "Numbers.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmMain.h"
-#include "Events.h"
-#include "modDebugLog.h"
+#include "app/frmMain.h"
+#include "components/imageview/ImageView.h"
+#include "platform/Events.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "IndexRecord.h"
+#include "store/IndexRecord.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "IndexSort.h"
+#include "store/IndexSort.h"
 
-#include "Fs.h"
-#include "SystemError.h"
+#include "platform/Fs.h"
+#include "platform/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>

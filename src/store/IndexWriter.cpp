@@ -1,8 +1,8 @@
-#include "IndexWriter.h"
+#include "store/IndexWriter.h"
 
-#include "Fs.h"
-#include "IndexNames.h"
-#include "SystemError.h"
+#include "indexing/IndexNames.h"
+#include "platform/Fs.h"
+#include "platform/SystemError.h"
 
 #include <cerrno>
 #include <fcntl.h>

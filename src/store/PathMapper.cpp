@@ -1,6 +1,6 @@
-#include "PathMapper.h"
+#include "store/PathMapper.h"
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "Station.h"
+#include "store/Station.h"
 
-#include "CleanupEngine.h"
-#include "Fs.h"
-#include "modDebugLog.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "platform/Fs.h"
+#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #pragma once
-#include "IndexRecord.h"
-#include "PathMapper.h"
-#include "SettingsStore.h"
-#include "StationUi.h"
+#include "platform/SettingsStore.h"
+#include "store/IndexRecord.h"
+#include "store/PathMapper.h"
+#include "store/StationUi.h"
 
 #include <QPointer>
 #include <QString>

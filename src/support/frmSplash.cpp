@@ -1,8 +1,8 @@
-#include "frmSplash.h"
+#include "support/frmSplash.h"
 
-#include "Controls.h"
-#include "QtPrompts.h"
-#include "modDebugLog.h"
+#include "platform/Controls.h"
+#include "platform/QtPrompts.h"
+#include "support/modDebugLog.h"
 
 #include <QCoreApplication>
 #include <QFile>

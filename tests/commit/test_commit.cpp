@@ -1,6 +1,6 @@
-#include "CommitCommands.h"
 #include "CommitFixture.h"
-#include "ProgressBar.h"
+#include "commit/CommitCommands.h"
+#include "jobs/ProgressBar.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "CommitCommands.h"
 #include "CommitFixture.h"
-#include "FixedImageCommands.h"
-#include "ProgressBar.h"
+#include "commit/CommitCommands.h"
+#include "commit/FixedImageCommands.h"
+#include "jobs/ProgressBar.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "Fixtures.h"
-#include "ImageView.h"
 #include "Pages.h"
-#include "ScriptedPrompts.h"
+#include "components/imageview/ImageView.h"
+#include "fixtures/Fixtures.h"
+#include "platform/ScriptedPrompts.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "BatchConvert.h"
-#include "BatchFixture.h"
-#include "CleanupEngine.h"
-#include "CleanupSettingsDialog.h"
-#include "PageMaker.h"
-#include "StartupCommands.h"
-#include "frmMain.h"
-#include "frmStatusDialog.h"
+#include "app/frmMain.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "components/cleanup/CleanupSettingsDialog.h"
+#include "components/pagemaker/PageMaker.h"
+#include "enhance/BatchConvert.h"
+#include "jobs/BatchFixture.h"
+#include "jobs/frmStatusDialog.h"
+#include "review/StartupCommands.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #pragma once
-#include "Clock.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "IndexMaker.h"
-#include "IndexMakerUi.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
+#include "fixtures/Fixtures.h"
+#include "indexing/IndexMaker.h"
+#include "indexing/IndexMakerUi.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/Station.h"
 
 #include <QDir>
 #include <QFile>

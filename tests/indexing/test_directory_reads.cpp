@@ -1,7 +1,7 @@
 // Directories read ahead of the index maker's walk on a second thread, and
 // lengths looked up by whichever thread gets there first.
-#include "DirectoryReads.h"
 #include "IndexMakerFixture.h"
+#include "indexing/DirectoryReads.h"
 
 #include <QSet>
 #include <map>

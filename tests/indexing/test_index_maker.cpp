@@ -1,7 +1,7 @@
 // The index maker's walk and runs on real directory trees, without widgets.
 #include "IndexMakerFixture.h"
-#include "IndexNames.h"
-#include "SettingsStore.h"
+#include "indexing/IndexNames.h"
+#include "platform/SettingsStore.h"
 
 #include <algorithm>
 

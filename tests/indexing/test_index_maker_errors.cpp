@@ -1,7 +1,7 @@
 // The index maker on bad input: paths, unwritable indexes, unreadable or
 // looping directories, awkward names and a very full folder.
 #include "IndexMakerFixture.h"
-#include "IndexNames.h"
+#include "indexing/IndexNames.h"
 
 #include <QFileInfo>
 #include <csignal>

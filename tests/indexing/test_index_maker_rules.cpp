@@ -1,5 +1,5 @@
 // The index maker's name and text rules, without files or widgets.
-#include "IndexNames.h"
+#include "indexing/IndexNames.h"
 
 #include <QFile>
 

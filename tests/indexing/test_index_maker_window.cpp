@@ -1,12 +1,12 @@
 // The index maker window, its progress dialog and the "&Create Index" command.
-#include "BatchJob.h"
-#include "DirListBox.h"
 #include "IndexMakerFixture.h"
-#include "ProgressBar.h"
-#include "StartupCommands.h"
-#include "frmCreateIndex.h"
-#include "frmMain.h"
-#include "frmStatusDialog.h"
+#include "app/frmMain.h"
+#include "indexing/DirListBox.h"
+#include "indexing/frmCreateIndex.h"
+#include "jobs/BatchJob.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmStatusDialog.h"
+#include "review/StartupCommands.h"
 
 #include <QAction>
 #include <QCheckBox>

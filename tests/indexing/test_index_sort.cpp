@@ -1,8 +1,8 @@
-#include "BatchFixture.h"
-#include "IndexSort.h"
-#include "ProgressBar.h"
-#include "SortCommands.h"
-#include "frmStatusDialog.h"
+#include "indexing/SortCommands.h"
+#include "jobs/BatchFixture.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmStatusDialog.h"
+#include "store/IndexSort.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #pragma once
-#include "BatchJob.h"
-#include "Clock.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmBatchSettings.h"
+#include "fixtures/Fixtures.h"
+#include "jobs/BatchJob.h"
+#include "jobs/frmBatchSettings.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/Station.h"
 
 #include <QDialog>
 #include <QFile>

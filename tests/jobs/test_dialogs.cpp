@@ -1,8 +1,8 @@
 #include "BatchFixture.h"
-#include "DoTimes.h"
-#include "ProgressBar.h"
-#include "UpDown.h"
-#include "frmStatusDialog.h"
+#include "jobs/DoTimes.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/UpDown.h"
+#include "jobs/frmStatusDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

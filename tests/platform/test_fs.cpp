@@ -1,4 +1,4 @@
-#include "Fs.h"
+#include "platform/Fs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Mail.h"
-#include "SystemError.h"
+#include "platform/Mail.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QElapsedTimer>

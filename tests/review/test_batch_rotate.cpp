@@ -1,10 +1,10 @@
-#include "BatchFixture.h"
-#include "BatchRotate.h"
-#include "ProgressBar.h"
-#include "SortCommands.h"
-#include "StartupCommands.h"
-#include "frmMain.h"
-#include "frmStatusDialog.h"
+#include "app/frmMain.h"
+#include "indexing/SortCommands.h"
+#include "jobs/BatchFixture.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmStatusDialog.h"
+#include "review/BatchRotate.h"
+#include "review/StartupCommands.h"
 
 #include <QAction>
 #include <QLabel>

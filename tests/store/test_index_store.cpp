@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "SystemError.h"
+#include "fixtures/Fixtures.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
 
 #include <QFile>
 #include <QTemporaryDir>

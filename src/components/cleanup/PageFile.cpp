@@ -1,7 +1,7 @@
-#include "PageFile.h"
+#include "components/cleanup/PageFile.h"
 
-#include "CleanupOps.h"
-#include "Fs.h"
+#include "components/cleanup/CleanupOps.h"
+#include "platform/Fs.h"
 
 #include <allheaders.h>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "DisplayPage.h"
+#include "components/imageview/DisplayPage.h"
 
-#include "Fs.h"
-#include "SystemError.h"
+#include "platform/Fs.h"
+#include "platform/SystemError.h"
 
 #include <allheaders.h>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "ImageSaver.h"
+#include "components/imageview/ImageSaver.h"
 
-#include "Fs.h"
-#include "JpegTurn.h"
-#include "Lept.h"
-#include "SystemError.h"
+#include "components/imageview/JpegTurn.h"
+#include "imaging/Lept.h"
+#include "platform/Fs.h"
+#include "platform/SystemError.h"
 
 #include <allheaders.h>
 #include <cerrno>

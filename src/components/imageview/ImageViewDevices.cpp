@@ -1,10 +1,10 @@
 // The image view's scanner and printer members.
-#include "ImageView.h"
+#include "components/imageview/ImageView.h"
 
-#include "Fs.h"
-#include "Prompts.h"
-#include "Scanner.h"
-#include "SystemError.h"
+#include "platform/Fs.h"
+#include "platform/Prompts.h"
+#include "platform/Scanner.h"
+#include "platform/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDialog>

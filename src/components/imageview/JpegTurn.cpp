@@ -1,6 +1,6 @@
-#include "JpegTurn.h"
+#include "components/imageview/JpegTurn.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <cstring>
 #include <memory>
