@@ -42,7 +42,7 @@ QFrame* MakePicture(QWidget* parent, const char* name, QRgb bgr) {
 }
 } // namespace
 
-frmMain::frmMain(Station& station, QWidget* parent) : QMainWindow(parent), m_station(station) {
+frmMain::frmMain(Station& station, QWidget* parent) : ReviewWindow(parent), m_station(station) {
     setObjectName("frmMain");
     setWindowTitle("Vantrel");
     BuildControls();

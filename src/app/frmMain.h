@@ -1,7 +1,6 @@
 #pragma once
-#include "store/StationUi.h"
+#include "review/ReviewWindow.h"
 
-#include <QMainWindow>
 #include <array>
 
 class QAction;
@@ -17,7 +16,7 @@ class ImageView;
 
 // The main window: builds the widgets, menus and status bar and wires them
 // to the commands. Widget names are the documented control names.
-class frmMain : public QMainWindow, public StationUi {
+class frmMain : public ReviewWindow {
     Q_OBJECT
 public:
     explicit frmMain(Station& station, QWidget* parent = nullptr);
@@ -34,7 +33,7 @@ public:
     // Runs the start-up sequence (the window's load).
     void Load();
     // Lays the controls out for the current client size.
-    void ApplyLayout();
+    void ApplyLayout() override;
 
     // Twips <-> pixels at the screen's logical resolution.
     int TwipsToPixelsX(int twips) const;
@@ -43,10 +42,10 @@ public:
     int PixelsToTwipsY(int pixels) const;
 
     // ---- controls ----
+    // (ImageView1, Combo1, Command8, cmdMarkRedo, cmdDeleteFile, Panel, mcPrintImage and
+    // mcPrintEnhanced are the ReviewWindow's: the review commands reach them there.)
     QWidget* Client = nullptr;
-    std::array<ImageView*, 2> ImageView1{};
     QToolBar* CoolBar1 = nullptr;
-    QComboBox* Combo1 = nullptr;
     QPushButton* Command1 = nullptr; // Configure Enhancement
     QPushButton* Command2 = nullptr; // Next
     QPushButton* Command3 = nullptr; // Previous
@@ -54,15 +53,11 @@ public:
     QPushButton* Command5 = nullptr; // Rotate Right
     QPushButton* Command6 = nullptr; // Rotate 180
     QPushButton* Command7 = nullptr; // Goto Record
-    QPushButton* Command8 = nullptr; // Remove Enhancement
-    QPushButton* cmdMarkRedo = nullptr;
-    QPushButton* cmdDeleteFile = nullptr;
     QPushButton* mcEnhanceFile = nullptr;
     QFrame* Picture1 = nullptr;
     QFrame* Picture2 = nullptr;
     QFrame* Picture3 = nullptr;
     std::array<QFrame*, 4> Line{}; // Line1..Line4
-    std::array<QLabel*, 5> Panel{}; // StatusBar1 panels 1..5 (index 0..4)
     QTimer* Timer1 = nullptr;
 
     // ---- menus ----
@@ -72,8 +67,6 @@ public:
     QAction* mcSelectScanner = nullptr;
     QAction* mcRescan = nullptr;
     QMenu* mcPrint = nullptr;
-    QAction* mcPrintImage = nullptr;
-    QAction* mcPrintEnhanced = nullptr;
     QMenu* mcSend = nullptr;
     QAction* mcEMail = nullptr;
     QAction* mcCopyToFloppy = nullptr;

@@ -1,6 +1,6 @@
 #include "review/StartupCommands.h"
 
-#include "app/frmMain.h"
+#include "review/ReviewWindow.h"
 #include "components/imageview/ImageView.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -43,7 +43,7 @@ bool ToBool(const QVariant& v) {
     return v.toInt() != 0;
 }
 
-void NoIndexState(Station& station, frmMain& window) {
+void NoIndexState(Station& station, ReviewWindow& window) {
     for (ImageView* v : window.ImageView1)
         v->setVisible(false);
     station.ClearRecordState();
@@ -108,7 +108,7 @@ bool LoadHelpFile(Station& station) {
     return true;
 }
 
-void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNumber) {
+void OpenIndex(Station& station, ReviewWindow& window, QString path, int32_t recordNumber) {
     station.ClearRecordState();
     station.OpenIndexPath = path;
     station.RecordCount = Station::CountRecords(path);
@@ -126,7 +126,7 @@ void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNu
     window.ShowCurrentRecord();
 }
 
-void Run(Station& station, frmMain& window) {
+void Run(Station& station, ReviewWindow& window) {
     const double start = station.clock.Timer();
     auto* splash = new frmSplash(&window, station.ProgramFolder(), &station.prompts,
                                  station.Settings.Registry().FilePath());
@@ -165,7 +165,7 @@ void Run(Station& station, frmMain& window) {
     }
 }
 
-void LoadIndex(Station& station, frmMain& window) {
+void LoadIndex(Station& station, ReviewWindow& window) {
     const QString chosen =
         station.prompts.OpenFileDialog("Open", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*", QString());
     if (chosen.isEmpty())
@@ -173,12 +173,12 @@ void LoadIndex(Station& station, frmMain& window) {
     OpenIndex(station, window, chosen, 1);
 }
 
-void CloseIndex(Station& station, frmMain& window) {
+void CloseIndex(Station& station, ReviewWindow& window) {
     WriteSettings(station);
     NoIndexState(station, window);
 }
 
-bool Shutdown(Station& station, frmMain& window) {
+bool Shutdown(Station& station, ReviewWindow& window) {
     (void)window;
     WriteSettings(station);
     bool closing = true;
