@@ -36,10 +36,6 @@ QString IndexPathFor(const QString& typed, const QString& directory) {
     return directory + (EndsWithSeparator(directory) ? "" : "/") + typed + ".idx";
 }
 
-int32_t FirstAppendRecord(int64_t fileLength) {
-    return int32_t(fileLength / 2060) + 1;
-}
-
 QString ShortDirectory(const QString& srcDir) {
     QString d = srcDir;
     if (EndsWithSeparator(d))

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/IndexWriter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -21,10 +23,10 @@ bool TooShortForDirectory(const QByteArray& path);
 // separator or a full stop, else the directory, a separator, the name and ".idx".
 QString IndexPathFor(const QString& typed, const QString& directory);
 
-// The first record number an append writes for an index file of this many
-// bytes: the record after the last whole one. A torn last record is written
-// over instead of being left as a damaged record ahead of the new ones.
-int32_t FirstAppendRecord(int64_t fileLength);
+// The first record number an append writes (the index writer's rule).
+inline int32_t FirstAppendRecord(int64_t fileLength) {
+    return IndexWriter::FirstAppendRecord(fileLength);
+}
 
 // The directory as the progress dialog shows it: the last two folders
 // ("C:\Scans\Box1" -> "\Scans\Box1"), a short path whole.

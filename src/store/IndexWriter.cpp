@@ -1,6 +1,5 @@
 #include "store/IndexWriter.h"
 
-#include "indexing/IndexNames.h"
 #include "platform/Fs.h"
 #include "platform/SystemError.h"
 
@@ -50,7 +49,7 @@ void IndexWriter::Open(const std::string& nativePath, bool append) {
     if (!m_buffer)
         m_buffer = std::make_unique<uint8_t[]>(size_t(Gathered) * IndexRecord::Size);
     if (append && S_ISREG(st.st_mode))
-        m_next = IndexNames::FirstAppendRecord(st.st_size);
+        m_next = FirstAppendRecord(st.st_size);
 }
 
 void IndexWriter::Write(const IndexRecord& record) {

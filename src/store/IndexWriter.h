@@ -37,6 +37,13 @@ public:
     // Records accepted by Write that the last failed flush could not store.
     int32_t Lost() const { return m_lost; }
 
+    // The first record number an append writes for an index file of this many
+    // bytes: the record after the last whole one. A torn last record is written
+    // over instead of being left as a damaged record ahead of the new ones.
+    static int32_t FirstAppendRecord(int64_t fileLength) {
+        return int32_t(fileLength / IndexRecord::Size) + 1;
+    }
+
     static constexpr int32_t Gathered = 64;
 
 private:

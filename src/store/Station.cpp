@@ -1,8 +1,6 @@
 #include "store/Station.h"
 
-#include "components/cleanup/CleanupEngine.h"
 #include "platform/Fs.h"
-#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <cerrno>
@@ -59,12 +57,6 @@ Station::Station(Prompts& prompts, Events& events, Clock& clock, QString program
 }
 
 Station::~Station() = default;
-
-CleanupEngine& Station::Engine() {
-    if (!m_engine)
-        m_engine = std::make_unique<CleanupEngine>(prompts);
-    return *m_engine;
-}
 
 QString Station::ProgramFile(const QString& name) const {
     QString n = name;

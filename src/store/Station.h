@@ -8,13 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
 #include <memory>
 
 class Prompts;
 class Events;
 class Clock;
 class CleanupEngine;
+class QWidget;
 
 // The one station: record state, program state, settings and the seams.
 // Commands are functions that take the station.
@@ -64,9 +64,12 @@ public:
     PathMapper Paths;
     StationUi* Ui = nullptr;
     // The cleanup engine, made on first use and kept, with its settings, for
-    // the life of the program.
+    // the life of the program. The enhancement commands, which alone use it,
+    // make it (enhance/StationEngine.cpp): the store stays free of the
+    // engine's widgets and Leptonica.
     CleanupEngine& Engine();
-    // The wait dialog and the progress dialog, once created (owned by the main window).
+    // The wait dialog and the progress dialog, once created (owned by the main
+    // window and the jobs; the station only watches them).
     QPointer<QWidget> WaitDialog;
     QPointer<QWidget> StatusDialog;
     // The auto step timer Timer1 (owned by the main window).
@@ -91,5 +94,6 @@ public:
 
 private:
     QString m_programFolder;
-    std::unique_ptr<CleanupEngine> m_engine;
+    // Shared only so that the store can drop an engine whose type it never sees.
+    std::shared_ptr<CleanupEngine> m_engine;
 };
