@@ -1,8 +1,8 @@
 #include "BenchFigures.h"
 
 #include "BenchSupport.h"
-#include "CleanupOps.h"
-#include "PageFile.h"
+#include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/PageFile.h"
 
 #include <QFileInfo>
 #include <allheaders.h>

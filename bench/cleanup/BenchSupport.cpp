@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "PageMaker.h"
+#include "components/pagemaker/PageMaker.h"
 
 #include <QDir>
 #include <QFileInfo>

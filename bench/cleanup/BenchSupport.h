@@ -1,5 +1,5 @@
 #pragma once
-#include "LeptonicaPix.h"
+#include "imaging/LeptonicaPix.h"
 
 #include <QString>
 #include <string>

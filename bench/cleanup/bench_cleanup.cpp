@@ -3,9 +3,9 @@
 // despeckle on salt noise, black border removal and cropping.
 #include "BenchFigures.h"
 #include "BenchSupport.h"
-#include "CleanupEngine.h"
-#include "CleanupOps.h"
-#include "ScriptedPrompts.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "components/cleanup/CleanupOps.h"
+#include "platform/ScriptedPrompts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

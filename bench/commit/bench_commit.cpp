@@ -6,18 +6,18 @@
 // command on a station without a window, for the cost of the display;
 // LeptonicaSafeWrite turns the files the way a crash-safe save must. Each
 // run starts from freshly written files and an index that asks for the turn.
-#include "../common/BenchIndex.h"
-#include "../common/BenchPages.h"
-#include "../common/RatioReporter.h"
-#include "BatchJob.h"
-#include "Clock.h"
-#include "CommitCommands.h"
-#include "Events.h"
-#include "IndexRecord.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmBatchSettings.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "commit/CommitCommands.h"
+#include "common/BenchIndex.h"
+#include "common/BenchPages.h"
+#include "common/RatioReporter.h"
+#include "jobs/BatchJob.h"
+#include "jobs/frmBatchSettings.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/IndexRecord.h"
+#include "store/Station.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "IndexRecord.h"
+#include "store/IndexRecord.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A scanned-looking A4 page at 300 dpi, the same for every benchmark that
 // flips or turns pages, written as a G4 TIFF.
-#include "PageMaker.h"
+#include "components/pagemaker/PageMaker.h"
 
 #include <QFile>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "../common/BenchIndex.h"
-#include "../common/BenchPages.h"
+#include "common/BenchIndex.h"
+#include "common/BenchPages.h"
 // Page flip at Best Fit on A4 pages at 300 dpi (2480 x 3508, G4): LoadRecord
 // and ShowCurrentRecord until view 0 has painted the new page offscreen,
 // compared in one run with a bare Leptonica decode of the same files.
@@ -9,14 +9,14 @@
 // spot; PageFlipBackToBack steps between neighbours without a pause, so the
 // decode ahead has only the paint to hide behind. Before the benchmarks the
 // peak memory of the process is printed with both views showing such a page.
-#include "../common/RatioReporter.h"
-#include "Clock.h"
-#include "Events.h"
-#include "ImageView.h"
-#include "IndexRecord.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "common/RatioReporter.h"
+#include "components/imageview/ImageView.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/IndexRecord.h"
+#include "store/Station.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

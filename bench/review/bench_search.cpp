@@ -1,18 +1,18 @@
-#include "../common/BenchIndex.h"
+#include "common/BenchIndex.h"
 // Next under a view filter that no record of a 100,000-record index matches:
 // a full linear search, each step writing the held record back and reading
 // the next, with the wait dialog up and yielding to window events as a
 // key-driven search in the program does. Compared in one run with a bare loop
 // of 2060-byte positioned writes and reads that also opens and closes the
 // file for each record. One iteration of either is 100,000 records.
-#include "../common/RatioReporter.h"
-#include "Clock.h"
-#include "Events.h"
-#include "IndexRecord.h"
-#include "Navigation.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmWaitDialog.h"
+#include "common/RatioReporter.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "review/Navigation.h"
+#include "store/IndexRecord.h"
+#include "store/Station.h"
+#include "support/frmWaitDialog.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "../common/BenchIndex.h"
+#include "common/BenchIndex.h"
 // Stepping through a 100,000-record index with LoadRecord (write-back
 // included) against a bare loop of 2060-byte positioned reads and writes
 // that also opens and closes the file for each record.
-#include "../common/RatioReporter.h"
-#include "Clock.h"
-#include "Events.h"
-#include "IndexRecord.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
+#include "common/RatioReporter.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/IndexRecord.h"
+#include "store/Station.h"
 
 #include <QCoreApplication>
 #include <QFile>

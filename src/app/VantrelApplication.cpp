@@ -1,10 +1,10 @@
-#include "VantrelApplication.h"
+#include "app/VantrelApplication.h"
 
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmMain.h"
-#include "modDebugLog.h"
+#include "app/frmMain.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QWidget>
 #include <cstdio>

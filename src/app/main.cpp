@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "Events.h"
-#include "QtPrompts.h"
-#include "Station.h"
-#include "VantrelApplication.h"
-#include "frmMain.h"
+#include "app/VantrelApplication.h"
+#include "app/frmMain.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/QtPrompts.h"
+#include "store/Station.h"
 
 #include <QIcon>
 

@@ -2,9 +2,9 @@
 // index of them.
 //   make_sample_batch FOLDER                 writes FOLDER/P0001.TIF ... and FOLDER/sample.idx
 //   make_sample_batch --settings REG INDEX   points "Last File" of the settings file at INDEX
-#include "IndexRecord.h"
-#include "PageMaker.h"
-#include "SettingsStore.h"
+#include "components/pagemaker/PageMaker.h"
+#include "platform/SettingsStore.h"
+#include "store/IndexRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "SingleEnhance.h"
+#include "enhance/SingleEnhance.h"
 
-#include "CleanupEngine.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "modDebugLog.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "Coerce.h"
+#include "hyperlink/Coerce.h"
 
-#include "PropertyBag.h"
+#include "platform/PropertyBag.h"
 
 #include <cmath>
 

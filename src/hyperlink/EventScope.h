@@ -1,5 +1,5 @@
 #pragma once
-#include "modDebugLog.h"
+#include "support/modDebugLog.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "HyperLink.h"
+#include "hyperlink/HyperLink.h"
 
-#include "Coerce.h"
-#include "EventScope.h"
-#include "PropertyBag.h"
-#include "QtPrompts.h"
-#include "RavelleIds.h"
-#include "Shell.h"
-#include "modDebugLog.h"
+#include "hyperlink/Coerce.h"
+#include "hyperlink/EventScope.h"
+#include "hyperlink/RavelleIds.h"
+#include "platform/PropertyBag.h"
+#include "platform/QtPrompts.h"
+#include "platform/Shell.h"
+#include "support/modDebugLog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ControlAbi.h"
-#include "SystemError.h"
+#include "platform/ControlAbi.h"
+#include "platform/SystemError.h"
 
 #include <QColor>
 #include <QFont>

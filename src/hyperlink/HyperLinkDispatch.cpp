@@ -1,9 +1,9 @@
 // The HyperLink's dispatch interface: its type information, names to
 // DISPIDs, and property get/put and method calls by DISPID.
-#include "Coerce.h"
-#include "HyperLink.h"
-#include "PropertyBag.h"
-#include "RavelleIds.h"
+#include "hyperlink/Coerce.h"
+#include "hyperlink/HyperLink.h"
+#include "hyperlink/RavelleIds.h"
+#include "platform/PropertyBag.h"
 
 #include <QString>
 

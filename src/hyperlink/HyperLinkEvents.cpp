@@ -1,8 +1,8 @@
 // The HyperLink's mouse feedback, keys and visibility events, and the
 // property setters Qt Designer calls.
-#include "Coerce.h"
-#include "HyperLink.h"
-#include "PropertyBag.h"
+#include "hyperlink/Coerce.h"
+#include "hyperlink/HyperLink.h"
+#include "platform/PropertyBag.h"
 
 #include <QKeyEvent>
 #include <QLabel>

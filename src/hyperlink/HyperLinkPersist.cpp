@@ -1,10 +1,10 @@
 // Saving the HyperLink into its host's property bag and loading it back.
 // Both go through every entry even after one fails, and report the last
 // failure at the end.
-#include "Coerce.h"
-#include "EventScope.h"
-#include "HyperLink.h"
-#include "PropertyBag.h"
+#include "hyperlink/Coerce.h"
+#include "hyperlink/EventScope.h"
+#include "hyperlink/HyperLink.h"
+#include "platform/PropertyBag.h"
 
 #include <QLabel>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "PropertyPage1.h"
+#include "hyperlink/PropertyPage1.h"
 
-#include "Coerce.h"
-#include "PropertyBag.h"
+#include "hyperlink/Coerce.h"
+#include "platform/PropertyBag.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ControlAbi.h"
+#include "platform/ControlAbi.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 // The library's exports: the four in-process server entry points and the
 // record a host reads before it calls anything else.
-#include "HyperLink.h"
-#include "PropertyPage1.h"
-#include "RavelleIds.h"
-#include "Registration.h"
-#include "RegistryFile.h"
+#include "hyperlink/HyperLink.h"
+#include "hyperlink/PropertyPage1.h"
+#include "hyperlink/RavelleIds.h"
+#include "hyperlink/Registration.h"
+#include "platform/RegistryFile.h"
 
 #include <QApplication>
 #include <climits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ControlAbi.h"
+#include "platform/ControlAbi.h"
 
 // Identifiers of the Ravelle library. Generated once and kept: hosts store
 // the class identifier with the controls they save.

@@ -1,8 +1,8 @@
-#include "Registration.h"
+#include "hyperlink/Registration.h"
 
-#include "Controls.h"
-#include "RavelleIds.h"
-#include "RegistryFile.h"
+#include "hyperlink/RavelleIds.h"
+#include "platform/Controls.h"
+#include "platform/RegistryFile.h"
 
 namespace ravelle {
 

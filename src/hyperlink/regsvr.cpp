@@ -1,8 +1,8 @@
 // vantrel-regsvr [/u] [/s] [--system] PATH: registers (or with /u
 // unregisters) a control library in the registry store by calling its own
 // entry point; with --system in the machine-wide store every user reads.
-#include "ControlAbi.h"
-#include "RegistryFile.h"
+#include "platform/ControlAbi.h"
+#include "platform/RegistryFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "PixelLimit.h"
+#include "imaging/PixelLimit.h"
 
-#include "LeptonicaMessages.h"
+#include "imaging/LeptonicaMessages.h"
 #include <algorithm>
 
 #include <allheaders.h>

@@ -1,6 +1,6 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 
-#include "Events.h"
+#include "platform/Events.h"
 
 #include <QThread>
 #include <QTime>

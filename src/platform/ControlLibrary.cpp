@@ -1,6 +1,6 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
-#include "Prompts.h"
+#include "platform/Prompts.h"
 
 #include <QColor>
 #include <QFont>

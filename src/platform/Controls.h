@@ -1,7 +1,7 @@
 #pragma once
-#include "ControlAbi.h"
-#include "PropertyBag.h"
-#include "SystemError.h"
+#include "platform/ControlAbi.h"
+#include "platform/PropertyBag.h"
+#include "platform/SystemError.h"
 
 #include <QObject>
 #include <QPointer>

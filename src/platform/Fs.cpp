@@ -1,6 +1,6 @@
-#include "Fs.h"
+#include "platform/Fs.h"
 
-#include "ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 #include <cerrno>
 #include <cstdio>

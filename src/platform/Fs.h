@@ -1,5 +1,5 @@
 #pragma once
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "KeypadNumLock.h"
+#include "platform/KeypadNumLock.h"
 
 void KeypadNumLock::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_NumLock) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "NumLock.h"
+#include "platform/NumLock.h"
 
 // The Num Lock state as the keypad keys show it: unknown until a keypad key
 // or the Num Lock key itself has been seen.

@@ -1,8 +1,8 @@
-#include "Mail.h"
+#include "platform/Mail.h"
 
-#include "MimeMessage.h"
-#include "Netrc.h"
-#include "SystemError.h"
+#include "platform/MimeMessage.h"
+#include "platform/Netrc.h"
+#include "platform/SystemError.h"
 
 #include <algorithm>
 #include <cctype>

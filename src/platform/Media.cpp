@@ -1,4 +1,4 @@
-#include "Media.h"
+#include "platform/Media.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "MimeMessage.h"
+#include "platform/MimeMessage.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <fcntl.h>
 #include <gmime/gmime.h>

@@ -1,7 +1,7 @@
-#include "NumLock.h"
+#include "platform/NumLock.h"
 
-#include "KeypadNumLock.h"
-#include "XkbNumLock.h"
+#include "platform/KeypadNumLock.h"
+#include "platform/XkbNumLock.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
-#include "Fs.h"
+#include "platform/Fs.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
-#include "Fs.h"
+#include "platform/Fs.h"
 
 #include <cerrno>
 #include <cstring>

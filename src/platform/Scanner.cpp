@@ -1,6 +1,6 @@
-#include "Scanner.h"
+#include "platform/Scanner.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Prompts.h"
+#include "platform/Prompts.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "XkbNumLock.h"
+#include "platform/XkbNumLock.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "NumLock.h"
+#include "platform/NumLock.h"
 
 #include <QByteArray>
 

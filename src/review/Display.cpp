@@ -1,15 +1,16 @@
-#include "Display.h"
+#include "review/Display.h"
 
-#include "FileNames.h"
-#include "Fs.h"
-#include "ImageView.h"
-#include "Numbers.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmMain.h"
-#include "Events.h"
-#include "modDebugLog.h"
+#include "app/frmMain.h"
+#include "components/imageview/ImageView.h"
+#include "platform/Events.h"
+#include "platform/FileNames.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "review/ReviewWindow.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,7 +120,7 @@ QString Openable(const std::string& nativePath) {
 // ahead on a worker thread, so that stepping to them does not wait for the
 // decode. The two records are only read from the index file; the record state
 // is not touched.
-void PrefetchNeighbours(Station& station, frmMain& window) {
+void PrefetchNeighbours(Station& station, ReviewWindow& window) {
     const std::string index = QFile::encodeName(station.OpenIndexPath).toStdString();
     const int fd = ::open(index.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -150,7 +151,7 @@ void LoadDefaultPicture(Station& station, ImageView* view) {
     view->SetFileName(Quoted(station.ProgramFile("default.bmp")));
 }
 
-void Finish(Station& station, frmMain& window) {
+void Finish(Station& station, ReviewWindow& window) {
     // A running or paused job keeps the window: only its progress dialog answers.
     window.setEnabled(station.JobsRunning == 0);
     station.events.SetBusyCursor(false);
@@ -166,7 +167,7 @@ QString Caption(const Station& station) {
            " of " + FormatNumber(station.RecordCount, "#,###,##0");
 }
 
-void ShowCurrentRecord(Station& station, frmMain& window) {
+void ShowCurrentRecord(Station& station, ReviewWindow& window) {
     ImageView* view0 = window.ImageView1[0];
     ImageView* view1 = window.ImageView1[1];
     station.events.SetBusyCursor(true);
@@ -299,7 +300,7 @@ void ShowCurrentRecord(Station& station, frmMain& window) {
     }
 }
 
-void ZoomChoice(Station& station, frmMain& window, const QString& text) {
+void ZoomChoice(Station& station, ReviewWindow& window, const QString& text) {
     bool isNumber = false;
     const double percent = ToNumber(text, &isNumber);
     if (isNumber) {
@@ -320,7 +321,7 @@ void ZoomChoice(Station& station, frmMain& window, const QString& text) {
     ShowCurrentRecord(station, window);
 }
 
-void FixedImageModeChoice(Station& station, frmMain& window, int mode) {
+void FixedImageModeChoice(Station& station, ReviewWindow& window, int mode) {
     station.FixedImageMode = int16_t(mode);
     window.ImageView1[1]->setVisible(mode != 0);
     window.UpdateActions();

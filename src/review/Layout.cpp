@@ -1,4 +1,4 @@
-#include "Layout.h"
+#include "review/Layout.h"
 
 #include <algorithm>
 #include <cmath>

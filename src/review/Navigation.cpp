@@ -1,12 +1,12 @@
-#include "Navigation.h"
+#include "review/Navigation.h"
 
-#include "Events.h"
-#include "Numbers.h"
-#include "Prompts.h"
-#include "Station.h"
-#include "SystemError.h"
-#include "frmWaitDialog.h"
-#include "modDebugLog.h"
+#include "platform/Events.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/frmWaitDialog.h"
+#include "support/modDebugLog.h"
 
 #include <QElapsedTimer>
 

@@ -1,9 +1,9 @@
-#include "RecordActions.h"
+#include "review/RecordActions.h"
 
-#include "Events.h"
-#include "Navigation.h"
-#include "Prompts.h"
-#include "Station.h"
+#include "platform/Events.h"
+#include "platform/Prompts.h"
+#include "review/Navigation.h"
+#include "store/Station.h"
 
 #include <QAbstractButton>
 

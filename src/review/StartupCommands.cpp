@@ -1,17 +1,17 @@
-#include "StartupCommands.h"
+#include "review/StartupCommands.h"
 
-#include "Clock.h"
-#include "Display.h"
-#include "Events.h"
-#include "Fs.h"
-#include "ImageView.h"
-#include "Numbers.h"
-#include "Prompts.h"
-#include "SequentialInput.h"
-#include "Station.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "modDebugLog.h"
+#include "review/ReviewWindow.h"
+#include "components/imageview/ImageView.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "review/Display.h"
+#include "store/Station.h"
+#include "support/SequentialInput.h"
+#include "support/frmSplash.h"
+#include "support/modDebugLog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,7 +52,7 @@ bool ToBool(const QVariant& v) {
     return v.toInt() != 0;
 }
 
-void NoIndexState(Station& station, frmMain& window) {
+void NoIndexState(Station& station, ReviewWindow& window) {
     for (ImageView* v : window.ImageView1)
         v->setVisible(false);
     station.ClearRecordState();
@@ -121,7 +121,7 @@ bool LoadHelpFile(Station& station) {
     return true;
 }
 
-void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNumber) {
+void OpenIndex(Station& station, ReviewWindow& window, QString path, int32_t recordNumber) {
     station.ClearRecordState();
     station.OpenIndexPath = path;
     station.RecordCount = Station::CountRecords(path);
@@ -139,7 +139,7 @@ void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNu
     window.ShowCurrentRecord();
 }
 
-void Run(Station& station, frmMain& window) {
+void Run(Station& station, ReviewWindow& window) {
     const double start = station.clock.Timer();
     auto* splash = new frmSplash(&window, station.ProgramFolder(), &station.prompts,
                                  station.Settings.Registry().FilePath());
@@ -178,7 +178,7 @@ void Run(Station& station, frmMain& window) {
     }
 }
 
-void LoadIndex(Station& station, frmMain& window) {
+void LoadIndex(Station& station, ReviewWindow& window) {
     const QString chosen =
         station.prompts.OpenFileDialog("Open", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*", QString());
     if (chosen.isEmpty())
@@ -188,13 +188,13 @@ void LoadIndex(Station& station, frmMain& window) {
     OpenIndex(station, window, chosen, 1);
 }
 
-void CloseIndex(Station& station, frmMain& window) {
+void CloseIndex(Station& station, ReviewWindow& window) {
     WriteSettings(station);
     station.StoreHeldRecordOrReport();
     NoIndexState(station, window);
 }
 
-bool Shutdown(Station& station, frmMain& window) {
+bool Shutdown(Station& station, ReviewWindow& window) {
     (void)window;
     WriteSettings(station);
     bool closing = true;

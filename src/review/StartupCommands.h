@@ -2,15 +2,15 @@
 #include <QString>
 #include <cstdint>
 class Station;
-class frmMain;
+class ReviewWindow;
 
 // Start-up, Load Index, Close Index, Shutdown, Set Delay and the settings table.
 namespace Startup {
-void Run(Station& station, frmMain& window);
-void LoadIndex(Station& station, frmMain& window);
-void CloseIndex(Station& station, frmMain& window);
+void Run(Station& station, ReviewWindow& window);
+void LoadIndex(Station& station, ReviewWindow& window);
+void CloseIndex(Station& station, ReviewWindow& window);
 // Returns false when the operator chose to keep the program running.
-bool Shutdown(Station& station, frmMain& window);
+bool Shutdown(Station& station, ReviewWindow& window);
 void SetDelay(Station& station);
 
 void ReadSettings(Station& station);
@@ -19,5 +19,5 @@ void WriteSettings(Station& station);
 bool LoadHelpFile(Station& station);
 // Opens an index file: record state cleared, count from the file, the record read and shown.
 // Reports a file that cannot be opened and leaves no index open.
-void OpenIndex(Station& station, frmMain& window, QString path, int32_t recordNumber);
+void OpenIndex(Station& station, ReviewWindow& window, QString path, int32_t recordNumber);
 } // namespace Startup

@@ -1,4 +1,4 @@
-#include "SequentialInput.h"
+#include "support/SequentialInput.h"
 
 #include <QString>
 

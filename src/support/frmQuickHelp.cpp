@@ -1,4 +1,4 @@
-#include "frmQuickHelp.h"
+#include "support/frmQuickHelp.h"
 
 #include <QCoreApplication>
 #include <QFile>

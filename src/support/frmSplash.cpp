@@ -1,9 +1,9 @@
-#include "frmSplash.h"
+#include "support/frmSplash.h"
 
-#include "Controls.h"
-#include "QtPrompts.h"
-#include "SettingsStore.h"
-#include "modDebugLog.h"
+#include "platform/Controls.h"
+#include "platform/QtPrompts.h"
+#include "platform/SettingsStore.h"
+#include "support/modDebugLog.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "frmWaitDialog.h"
+#include "support/frmWaitDialog.h"
 
-#include "Media.h"
+#include "platform/Media.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

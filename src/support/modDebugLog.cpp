@@ -1,8 +1,8 @@
-#include "modDebugLog.h"
+#include "support/modDebugLog.h"
 
-#include "Fs.h"
-#include "Numbers.h"
-#include "Prompts.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
 
 namespace modDebugLog {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "LeptonicaPix.h"
-#include "PageMaker.h"
+#include "components/pagemaker/PageMaker.h"
+#include "imaging/LeptonicaPix.h"
 
 #include <QImage>
 #include <QString>

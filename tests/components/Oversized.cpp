@@ -1,7 +1,7 @@
 #include "Oversized.h"
 
-#include "Lept.h"
 #include "Pages.h"
+#include "imaging/Lept.h"
 
 #include <allheaders.h>
 #include <cstdint>

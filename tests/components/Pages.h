@@ -1,5 +1,5 @@
 #pragma once
-#include "Lept.h"
+#include "imaging/Lept.h"
 
 #include <QImage>
 #include <QString>

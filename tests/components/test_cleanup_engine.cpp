@@ -1,12 +1,12 @@
 // The engine's contract: settings files, the settings dialog with its file
 // buttons, the operation dialog and its cancel result.
-#include "CleanupEngine.h"
 #include "CleanupPages.h"
-#include "Lept.h"
-#include "LeptonicaPix.h"
-#include "LocaleScope.h"
-#include "ScriptedPrompts.h"
-#include "SystemError.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "fixtures/LocaleScope.h"
+#include "imaging/Lept.h"
+#include "imaging/LeptonicaPix.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SystemError.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // ProcessFile: what is kept on output, multi-page files, atomic replacement
 // and the errors for bad input.
-#include "CleanupEngine.h"
-#include "CleanupOps.h"
 #include "CleanupPages.h"
 #include "Oversized.h"
-#include "ScriptedPrompts.h"
-#include "SystemError.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "components/cleanup/CleanupOps.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>

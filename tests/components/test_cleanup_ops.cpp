@@ -1,6 +1,6 @@
 // The engine's operations on small generated pages with known answers.
-#include "CleanupOps.h"
 #include "CleanupPages.h"
+#include "components/cleanup/CleanupOps.h"
 
 #include <QPainter>
 #include <allheaders.h>

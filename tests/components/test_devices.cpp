@@ -1,8 +1,8 @@
-#include "Fixtures.h"
-#include "ImageView.h"
 #include "Pages.h"
-#include "PrintPlacement.h"
-#include "ScriptedPrompts.h"
+#include "components/imageview/ImageView.h"
+#include "components/imageview/PrintPlacement.h"
+#include "fixtures/Fixtures.h"
+#include "platform/ScriptedPrompts.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "ImageSaver.h"
-#include "ImageView.h"
-#include "JpegTurn.h"
 #include "Pages.h"
-#include "SystemError.h"
+#include "components/imageview/ImageSaver.h"
+#include "components/imageview/ImageView.h"
+#include "components/imageview/JpegTurn.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>

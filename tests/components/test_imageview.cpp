@@ -1,7 +1,7 @@
-#include "DisplayPage.h"
-#include "ImageView.h"
 #include "Pages.h"
-#include "SystemError.h"
+#include "components/imageview/DisplayPage.h"
+#include "components/imageview/ImageView.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>

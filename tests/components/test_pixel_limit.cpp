@@ -1,12 +1,12 @@
 // Every decode and turn refuses a picture whose header claims more pixels
 // than the limit, before it allocates for the claim.
-#include "DisplayPage.h"
-#include "ImageSaver.h"
-#include "JpegTurn.h"
 #include "Oversized.h"
 #include "Pages.h"
-#include "PixelLimit.h"
-#include "SystemError.h"
+#include "components/imageview/DisplayPage.h"
+#include "components/imageview/ImageSaver.h"
+#include "components/imageview/JpegTurn.h"
+#include "imaging/PixelLimit.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,10 +7,10 @@
 //
 // scripts/test starts Xvfb and exports VANTREL_E2E_DISPLAY; without it the
 // test starts an Xvfb of its own, and is skipped only when none can start.
-#include "Fixtures.h"
-#include "PageMaker.h"
-#include "SettingsStore.h"
-#include "XServer.h"
+#include "components/pagemaker/PageMaker.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/XServer.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

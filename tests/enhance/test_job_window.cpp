@@ -2,8 +2,8 @@
 // paused it owns the window (no key or click reaches it), its progress
 // dialog answers the first click on Cancel and on Pause whenever it comes,
 // and its end stores the last record it changed.
-#include "CommitFixture.h"
-#include "ProgressBar.h"
+#include "commit/CommitFixture.h"
+#include "jobs/ProgressBar.h"
 
 #include <QAction>
 #include <QTest>
@@ -134,7 +134,7 @@ struct JobWindow : CommitTest {
                 EXPECT_EQ(station->CurrentRecord.RotationDegrees, record.RotationDegrees)
                     << "at yield " << yields;
             }
-            if (yields == pauseAt || yields == pauseAt + 2) {
+            if (pauseAt > 0 && (yields == pauseAt || yields == pauseAt + 2)) {
                 const bool was = d->Paused();
                 QTest::mouseClick(d->cmdPause, Qt::LeftButton);
                 EXPECT_NE(d->Paused(), was) << "Pause, first click, at yield " << yields;

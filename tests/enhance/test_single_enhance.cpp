@@ -1,10 +1,10 @@
-#include "Clock.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "PageMaker.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "components/pagemaker/PageMaker.h"
+#include "fixtures/Fixtures.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "store/Station.h"
 
 #include <QDialog>
 #include <QFile>

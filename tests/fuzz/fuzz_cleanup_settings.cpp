@@ -1,10 +1,10 @@
 // Any settings file is read without a crash: refused with the engine's
 // settings error, or read into settings that are all in range and that the
 // engine writes back into a file reading as the same settings.
-#include "CleanupSettings.h"
 #include "FuzzSeeds.h"
-#include "LeptonicaPix.h"
-#include "SystemError.h"
+#include "components/cleanup/CleanupSettings.h"
+#include "imaging/LeptonicaPix.h"
+#include "platform/SystemError.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // leak or an allocation beyond the pixel limit: it is refused with the view's
 // error or handled, and a turn leaves the file whole (the old bytes or a
 // picture that decodes).
-#include "DisplayPage.h"
 #include "FuzzSeeds.h"
-#include "ImageSaver.h"
-#include "SystemError.h"
+#include "components/imageview/DisplayPage.h"
+#include "components/imageview/ImageSaver.h"
+#include "platform/SystemError.h"
 
 #include <cstdio>
 #include <cstdlib>

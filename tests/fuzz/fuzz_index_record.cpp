@@ -1,6 +1,6 @@
 // Any 2060 bytes decode to a record that encodes back to the same bytes, and
 // the path rules never read outside the record.
-#include "IndexRecord.h"
+#include "store/IndexRecord.h"
 
 #include <cstdlib>
 #include <cstring>

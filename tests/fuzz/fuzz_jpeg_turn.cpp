@@ -2,8 +2,8 @@
 // error, without a crash, a leak or an allocation beyond the pixel limit;
 // a JPEG that turns comes back as one that turns back to the same size.
 #include "FuzzSeeds.h"
-#include "JpegTurn.h"
-#include "SystemError.h"
+#include "components/imageview/JpegTurn.h"
+#include "platform/SystemError.h"
 
 #include <cstdlib>
 #include <turbojpeg.h>

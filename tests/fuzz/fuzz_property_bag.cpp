@@ -1,7 +1,7 @@
 // Any text parses as a property bag or a form without a crash, every stored
 // value converts to every kind without a crash or a leak, and a bag survives
 // its own serialisation: it parses back to the same entries.
-#include "PropertyBag.h"
+#include "platform/PropertyBag.h"
 
 #include <QGuiApplication>
 #include <cstdlib>

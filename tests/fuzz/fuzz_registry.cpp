@@ -1,6 +1,6 @@
 // Any text parses without a crash, and what the parser kept serialises to a
 // text that parses back to the same keys and values.
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-#include "Controls.h"
-#include "ScriptedPrompts.h"
+#include "platform/Controls.h"
+#include "platform/ScriptedPrompts.h"
 
 #include <QObject>
 #include <QTemporaryDir>

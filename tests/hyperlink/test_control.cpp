@@ -1,7 +1,7 @@
 // The HyperLink control as a host sees it: through the built library, its
 // dispatch interface and its property bags.
 #include "HostFixture.h"
-#include "modDebugLog.h"
+#include "support/modDebugLog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Saving a HyperLink into its host's property bag and loading it back.
 #include "HostFixture.h"
-#include "modDebugLog.h"
+#include "support/modDebugLog.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // PropertyPage1: filled from the first selected control, marked changed by
 // any edit, and Apply writing back in order until the control refuses.
 #include "HostFixture.h"
-#include "RavelleIds.h"
+#include "hyperlink/RavelleIds.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // Registration of the library in the settings store, vantrel-regsvr, and
 // creation by ProgID through the host, good and bad.
 #include "HostFixture.h"
-#include "RavelleIds.h"
-#include "RegistryFile.h"
+#include "hyperlink/RavelleIds.h"
+#include "platform/RegistryFile.h"
 
 #include <QFileInfo>
 #include <QPointer>

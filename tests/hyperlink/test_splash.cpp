@@ -1,11 +1,11 @@
 // The splash window with its hosted link, and the quick help window.
-#include "Clock.h"
-#include "Events.h"
 #include "HostFixture.h"
-#include "Station.h"
-#include "frmMain.h"
-#include "frmQuickHelp.h"
-#include "frmSplash.h"
+#include "app/frmMain.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "store/Station.h"
+#include "support/frmQuickHelp.h"
+#include "support/frmSplash.h"
 
 #include <QAction>
 #include <QCoreApplication>

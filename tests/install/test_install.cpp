@@ -2,8 +2,8 @@
 // prefix with a space in it, checked with the desktop's own validators, by
 // building a small form against the installed package, and through the
 // machine-wide registration it writes.
-#include "Controls.h"
 #include "DesktopExec.h"
+#include "platform/Controls.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The open and save dialogs the program shows: "All Files (*.*)" lists every
 // file, also those without a dot in the name.
-#include "QtPrompts.h"
+#include "platform/QtPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "FileNames.h"
-#include "Fs.h"
-#include "ReplaceFile.h"
+#include "platform/FileNames.h"
+#include "platform/Fs.h"
+#include "platform/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "Fixtures.h"
-#include "LocaleScope.h"
-#include "Mail.h"
-#include "MimeMessage.h"
-#include "SystemError.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/LocaleScope.h"
+#include "platform/Mail.h"
+#include "platform/MimeMessage.h"
+#include "platform/SystemError.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The Num Lock state as the X server keeps it, read through the keyboard
 // extension on a connection of the source's own.
-#include "XServer.h"
-#include "XkbNumLock.h"
+#include "fixtures/XServer.h"
+#include "platform/XkbNumLock.h"
 
 #include <gtest/gtest.h>
 

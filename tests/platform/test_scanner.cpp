@@ -1,6 +1,6 @@
-#include "Fixtures.h"
-#include "Scanner.h"
-#include "SystemError.h"
+#include "fixtures/Fixtures.h"
+#include "platform/Scanner.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>

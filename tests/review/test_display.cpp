@@ -1,12 +1,12 @@
-#include "Clock.h"
-#include "Display.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "ImageView.h"
-#include "PageMaker.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "components/imageview/ImageView.h"
+#include "components/pagemaker/PageMaker.h"
+#include "fixtures/Fixtures.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "review/Display.h"
+#include "store/Station.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "Clock.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "Navigation.h"
-#include "ScriptedPrompts.h"
-#include "Station.h"
-#include "frmWaitDialog.h"
+#include "fixtures/Fixtures.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "review/Navigation.h"
+#include "store/Station.h"
+#include "support/frmWaitDialog.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
-#include "Clock.h"
-#include "Events.h"
-#include "Fixtures.h"
-#include "ImageView.h"
-#include "LocaleScope.h"
-#include "ScriptedPrompts.h"
-#include "StartupCommands.h"
-#include "Station.h"
-#include "frmMain.h"
+#include "app/frmMain.h"
+#include "components/imageview/ImageView.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/LocaleScope.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/ScriptedPrompts.h"
+#include "review/StartupCommands.h"
+#include "store/Station.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Panel 4 of the status bar shows the Num Lock state and follows it.
-#include "KeypadNumLock.h"
 #include "MainWindowTest.h"
+#include "platform/KeypadNumLock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

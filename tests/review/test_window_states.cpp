@@ -1,13 +1,13 @@
 // The main window always shows the record that is held, and offers only what
 // the state allows: captions after jobs and state changes, the enabled states
 // without an index, the exclusive menu groups.
-#include "Fixtures.h"
-#include "ImageView.h"
 #include "MainWindowTest.h"
-#include "Navigation.h"
-#include "PageMaker.h"
-#include "StartupCommands.h"
-#include "frmBatchSettings.h"
+#include "components/imageview/ImageView.h"
+#include "components/pagemaker/PageMaker.h"
+#include "fixtures/Fixtures.h"
+#include "jobs/frmBatchSettings.h"
+#include "review/Navigation.h"
+#include "review/StartupCommands.h"
 
 #include <QAction>
 #include <QActionGroup>

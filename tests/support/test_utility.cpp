@@ -1,5 +1,5 @@
-#include "ScriptedPrompts.h"
-#include "modDebugLog.h"
+#include "platform/ScriptedPrompts.h"
+#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

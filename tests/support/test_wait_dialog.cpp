@@ -1,6 +1,6 @@
-#include "Fixtures.h"
-#include "Media.h"
-#include "frmWaitDialog.h"
+#include "fixtures/Fixtures.h"
+#include "platform/Media.h"
+#include "support/frmWaitDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "CleanupEngine.h"
+#include "components/cleanup/CleanupEngine.h"
 
-#include "CleanupSettingsDialog.h"
-#include "LeptonicaPix.h"
-#include "PageFile.h"
-#include "Prompts.h"
-#include "SystemError.h"
+#include "components/cleanup/CleanupSettingsDialog.h"
+#include "components/cleanup/PageFile.h"
+#include "imaging/LeptonicaPix.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "CleanupSettings.h"
-#include "LeptonicaPix.h"
+#include "components/cleanup/CleanupSettings.h"
+#include "imaging/LeptonicaPix.h"
 
 // The engine's operations on one page, each a free function on a working
 // page (1, 8 or 32 bpp without colormap). They are applied in the order of

@@ -1,7 +1,7 @@
-#include "CleanupSettings.h"
+#include "components/cleanup/CleanupSettings.h"
 
-#include "Fs.h"
-#include "LeptonicaPix.h"
+#include "imaging/LeptonicaPix.h"
+#include "platform/Fs.h"
 
 #include <QFile>
 #include <QHash>

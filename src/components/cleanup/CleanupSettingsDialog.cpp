@@ -1,7 +1,7 @@
-#include "CleanupSettingsDialog.h"
+#include "components/cleanup/CleanupSettingsDialog.h"
 
-#include "Prompts.h"
-#include "SystemError.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "CleanupSettings.h"
+#include "components/cleanup/CleanupSettings.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "CleanupOps.h"
+#include "components/cleanup/CleanupOps.h"
 
 #include <algorithm>
 #include <allheaders.h>

@@ -1,9 +1,9 @@
-#include "PageFile.h"
+#include "components/cleanup/PageFile.h"
 
-#include "CleanupOps.h"
-#include "Fs.h"
-#include "PixelLimit.h"
-#include "ReplaceFile.h"
+#include "components/cleanup/CleanupOps.h"
+#include "imaging/PixelLimit.h"
+#include "platform/Fs.h"
+#include "platform/ReplaceFile.h"
 
 #include <allheaders.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
-#include "CleanupSettings.h"
-#include "LeptonicaPix.h"
+#include "components/cleanup/CleanupSettings.h"
+#include "imaging/LeptonicaPix.h"
 
 #include <memory>
 #include <string>

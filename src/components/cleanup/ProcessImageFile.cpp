@@ -1,7 +1,7 @@
-#include "CleanupOps.h"
-#include "PageFile.h"
+#include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/PageFile.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <new>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "DisplayPage.h"
+#include "components/imageview/DisplayPage.h"
 
-#include "Fs.h"
-#include "PixelLimit.h"
-#include "SystemError.h"
+#include "imaging/PixelLimit.h"
+#include "platform/Fs.h"
+#include "platform/SystemError.h"
 
 #include <allheaders.h>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "ImageSaver.h"
+#include "components/imageview/ImageSaver.h"
 
-#include "Fs.h"
-#include "JpegTurn.h"
-#include "Lept.h"
-#include "PixelLimit.h"
-#include "ReplaceFile.h"
-#include "SystemError.h"
+#include "components/imageview/JpegTurn.h"
+#include "imaging/Lept.h"
+#include "imaging/PixelLimit.h"
+#include "platform/Fs.h"
+#include "platform/ReplaceFile.h"
+#include "platform/SystemError.h"
 
 #include <allheaders.h>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "ImageView.h"
+#include "components/imageview/ImageView.h"
 
-#include "FileNames.h"
-#include "Fs.h"
-#include "ImageSaver.h"
-#include "SystemError.h"
+#include "components/imageview/ImageSaver.h"
+#include "platform/FileNames.h"
+#include "platform/Fs.h"
+#include "platform/SystemError.h"
 
 #include <QFile>
 #include <QPaintEvent>

@@ -1,5 +1,5 @@
 #pragma once
-#include "DisplayPage.h"
+#include "components/imageview/DisplayPage.h"
 
 #include <QAbstractScrollArea>
 #include <memory>

@@ -1,14 +1,14 @@
 // The image view's scanner and printer members.
-#include "ImageView.h"
+#include "components/imageview/ImageView.h"
 
-#include "FileNames.h"
-#include "Fs.h"
-#include "PixelLimit.h"
-#include "PrintPlacement.h"
-#include "Prompts.h"
-#include "ReplaceFile.h"
-#include "Scanner.h"
-#include "SystemError.h"
+#include "components/imageview/PrintPlacement.h"
+#include "imaging/PixelLimit.h"
+#include "platform/FileNames.h"
+#include "platform/Fs.h"
+#include "platform/Prompts.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Scanner.h"
+#include "platform/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDialog>

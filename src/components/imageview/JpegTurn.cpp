@@ -1,7 +1,7 @@
-#include "JpegTurn.h"
+#include "components/imageview/JpegTurn.h"
 
-#include "PixelLimit.h"
-#include "SystemError.h"
+#include "imaging/PixelLimit.h"
+#include "platform/SystemError.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "PrintPlacement.h"
+#include "components/imageview/PrintPlacement.h"
 
 QRectF PrintPlacement(QSize pixels, int xres, int yres, const QRectF& printable, int printerDpi) {
     if (pixels.isEmpty() || printable.isEmpty())

@@ -1,6 +1,6 @@
-#include "PageMaker.h"
+#include "components/pagemaker/PageMaker.h"
 
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "HyperLinkPlugin.h"
+#include "hyperlink/designer/HyperLinkPlugin.h"
 
-#include "Controls.h"
-#include "HyperLinkTaskMenu.h"
-#include "QtPrompts.h"
-#include "RegistryFile.h"
+#include "hyperlink/designer/HyperLinkTaskMenu.h"
+#include "platform/Controls.h"
+#include "platform/QtPrompts.h"
+#include "platform/RegistryFile.h"
 
 #include <QIcon>
 #include <QLabel>

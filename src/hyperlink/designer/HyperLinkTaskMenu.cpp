@@ -1,8 +1,8 @@
-#include "HyperLinkTaskMenu.h"
+#include "hyperlink/designer/HyperLinkTaskMenu.h"
 
-#include "Controls.h"
-#include "HyperLinkPlugin.h"
-#include "PropertyFrame.h"
+#include "hyperlink/designer/HyperLinkPlugin.h"
+#include "hyperlink/designer/PropertyFrame.h"
+#include "platform/Controls.h"
 
 #include <QAction>
 #include <QWidget>

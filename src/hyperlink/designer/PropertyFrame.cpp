@@ -1,7 +1,7 @@
-#include "PropertyFrame.h"
+#include "hyperlink/designer/PropertyFrame.h"
 
-#include "Controls.h"
-#include "StandardPages.h"
+#include "hyperlink/designer/StandardPages.h"
+#include "platform/Controls.h"
 
 #include <QDialogButtonBox>
 #include <QMessageBox>

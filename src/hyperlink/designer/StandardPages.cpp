@@ -1,6 +1,6 @@
-#include "StandardPages.h"
+#include "hyperlink/designer/StandardPages.h"
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

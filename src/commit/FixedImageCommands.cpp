@@ -1,0 +1,243 @@
+#include "commit/FixedImageCommands.h"
+
+#include "commit/CommitCommands.h"
+#include "components/imageview/ImageView.h"
+#include "jobs/BatchJob.h"
+#include "jobs/ProgressBar.h"
+#include "jobs/frmBatchSettings.h"
+#include "jobs/frmStatusDialog.h"
+#include "platform/Events.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace FixedImages {
+
+namespace {
+
+const QString AppTitle = "Vantrel";
+
+QWidget* MainWindow(Station& station) {
+    return station.Ui ? station.Ui->Window() : nullptr;
+}
+
+// A range text as a whole number; a text that is not a number counts as 0.
+int32_t WholeOrZero(const QString& text) {
+    bool ok = false;
+    const double value = ToNumber(text, &ok);
+    if (!ok)
+        return 0;
+    return int32_t(std::clamp(RoundHalfEven(value), -2147483648.0, 2147483647.0));
+}
+
+void ReportError(Station& station, const std::exception& error) {
+    if (auto* e = dynamic_cast<const SystemError*>(&error))
+        Commit::ReportError(station, *e, false);
+    else
+        Commit::ReportError(station, error);
+}
+
+} // namespace
+
+void RemoveFixedImages(Station& station) {
+    QWidget* window = MainWindow(station);
+    station.events.SetBusyCursor(true);
+    if (window)
+        window->setEnabled(false);
+    const auto restore = [&] {
+        if (window)
+            window->setEnabled(true);
+        station.events.SetBusyCursor(false);
+    };
+
+    // The range as the previous job left it; the close box counts as Cancel.
+    frmBatchSettings& range = BatchSettings(station);
+    range.UserCanceled = false;
+    if (!ShowBatchRange(station)) {
+        restore();
+        return;
+    }
+    if (!Commit::IndexWritable(station)) {
+        restore();
+        return;
+    }
+    const int32_t start = WholeOrZero(range.txtStartingIndex->text());
+    const int32_t end = WholeOrZero(range.txtEndingIndex->text());
+    // Only records of the index are walked; record 0 would be the current one again.
+    const int32_t first = std::max(start, 1);
+    const int32_t last = std::min(end, station.RecordCount);
+
+    BatchJob job(station, "Removing fixed images.", start, end);
+    try {
+        for (int32_t number = first;; ++number) {
+            if (number > last) {
+                station.prompts.MessageBox("All of the fixed images have been removed.", AppTitle,
+                                           Prompts::OkOnly);
+                job.Dialog().hide();
+                if (station.RecordCount > 0) {
+                    station.LoadRecord(std::min(first, station.RecordCount));
+                    station.ShowCurrentRecord();
+                }
+                if (window)
+                    window->repaint();
+                job.Finish();
+                restore();
+                return;
+            }
+            station.LoadRecord(number);
+            IndexRecord& rec = station.CurrentRecord;
+            if (IndexRecord::IsTrue(rec.Enhanced)) {
+                const std::string enhanced = station.Native(rec.EnhancedPathTrimmed());
+                const std::string image = station.Native(rec.ImagePathTrimmed());
+                // A record that names its image as its enhanced file keeps the image.
+                if (fs::IsRegularFile(enhanced) && !Commit::SameFile(enhanced, image)) {
+                    try {
+                        fs::MakeWritable(enhanced);
+                    } catch (const SystemError&) {
+                        // the deletion may still succeed
+                    }
+                    try {
+                        fs::Remove(enhanced);
+                    } catch (const SystemError&) {
+                        // skipped: the flag goes all the same
+                    }
+                }
+            }
+            job.ShowRecord("Record: " + FormatNumber(number, "#,###,0") + " of " +
+                               FormatNumber(station.RecordCount, "#,###,##0"),
+                           number);
+            job.Dialog().show();
+            rec.Enhanced = 0;
+            job.Dialog().repaint();
+            job.Yield(true);
+            if (job.Canceled()) {
+                station.prompts.MessageBox("User canceled process.", AppTitle, Prompts::OkOnly);
+                job.Finish();
+                restore();
+                job.Dialog().Canceled = false;
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        // Only the index itself can fail here: stop rather than clear flags
+        // on a record that was not read.
+        job.Finish();
+        restore();
+        ReportError(station, e);
+    }
+}
+
+void MoveOver(const std::string& enhanced, const std::string& image) {
+    try {
+        fs::Rename(enhanced, image);
+    } catch (const SystemError& e) {
+        if (e.number != ErrorNumber::RenameAcrossDevices)
+            throw;
+        fs::Copy(enhanced, image); // itself a write beside the image and one rename
+        fs::Remove(enhanced);
+    }
+}
+
+void ReplaceWithEnhanced(Station& station) {
+    if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
+        return;
+    int32_t start = 0, end = 0;
+    if (!Commit::ReadRange(station, &start, &end))
+        return;
+    if (!Commit::IndexWritable(station))
+        return;
+
+    BatchJob job(station, "Batch Processing - Intelligent Cropping", 1, end - start + 1);
+    try {
+        for (station.CurrentRecordNumber = start; station.CurrentRecordNumber <= end && !job.Canceled();
+             ++station.CurrentRecordNumber) {
+            const int32_t number = station.CurrentRecordNumber;
+            station.LoadRecord(0);
+            if (station.Ui)
+                for (int i = 0; i < 2; ++i)
+                    if (ImageView* view = station.Ui->View(i))
+                        view->CloseImage();
+            IndexRecord& rec = station.CurrentRecord;
+            const std::string enhanced = station.Native(rec.EnhancedPathTrimmed());
+            if (modDebugLog::FileExists(enhanced)) {
+                MoveOver(enhanced, station.Native(rec.ImagePathTrimmed()));
+                rec.Enhanced = 0;
+                station.ShowCurrentRecord();
+            }
+            frmStatusDialog& dialog = job.Dialog();
+            dialog.lblDoing->setText("Batch Processing - Saving Enhancements - " +
+                                     FormatNumber(100.0 * number / station.RecordCount, "#0.00") +
+                                     " % completed");
+            job.ShowRecord(QFile::decodeName(rec.ImagePathTrimmed()), number - start + 1);
+            dialog.DoTimes();
+            dialog.repaint();
+            job.Yield(true);
+        }
+    } catch (const std::exception& e) {
+        // The failing record stays the current one; nothing after it is touched.
+        job.Finish();
+        ReportError(station, e);
+        return;
+    }
+    // One past the last record handled, but never past the end of the index.
+    station.CurrentRecordNumber = std::min(station.CurrentRecordNumber, station.RecordCount);
+    job.Finish();
+    station.prompts.MessageBox("Batch processing job has been completed.",
+                               "Batch Processing - Saving Enhancement", Prompts::OkOnly);
+    job.Dialog().Canceled = false;
+}
+
+void RemoveBlankPages(Station& station) {
+    const int32_t threshold = station.CurrentRecord.FileSize;
+    if (station.prompts.MessageBox("Are you sure that you want to delete all files that are smaller then " +
+                                       FormatNumber(threshold / 1024.0, "#,##0.00 kb"),
+                                   AppTitle, Prompts::YesNo) != Prompts::Yes)
+        return;
+    if (!Commit::IndexWritable(station))
+        return;
+
+    station.CurrentRecordNumber = 0;
+    BatchJob::Options options;
+    options.owner = MainWindow(station);
+    BatchJob job(station, "Deleting blank records.", 0, station.RecordCount, options);
+    job.Dialog().ProgressBar1->SetValue(1);
+    try {
+        while (station.CurrentRecordNumber < station.RecordCount && !job.Canceled()) {
+            ++station.CurrentRecordNumber;
+            station.LoadRecord(0);
+            IndexRecord& rec = station.CurrentRecord;
+            if (rec.FileSize < threshold)
+                rec.Deleted = -1;
+            frmStatusDialog& dialog = job.Dialog();
+            dialog.lblDoing->setText("Deleting blank records - " +
+                                     FormatNumber(station.CurrentRecordNumber, "#,##0") + " of " +
+                                     FormatNumber(station.RecordCount, "#,##0"));
+            job.ShowRecord(QFile::decodeName(rec.ImagePathTrimmed()), station.CurrentRecordNumber);
+            dialog.DoTimes();
+            job.Yield(true);
+        }
+    } catch (const std::exception& e) {
+        job.Finish();
+        ReportError(station, e);
+        station.ShowCurrentRecord();
+        return;
+    }
+    job.Finish();
+    job.Dialog().Canceled = false;
+    station.prompts.MessageBox("All of the images smaller then " +
+                                   FormatNumber(threshold / 1024.0, "#,##0.00") +
+                                   "kb has been marked as deleted.",
+                               AppTitle, Prompts::OkOnly);
+    // What is shown is what the next command acts on: the record now held.
+    station.ShowCurrentRecord();
+}
+
+} // namespace FixedImages

@@ -1,0 +1,187 @@
+#include "enhance/BatchConvert.h"
+
+#include "components/cleanup/CleanupEngine.h"
+#include "jobs/BatchJob.h"
+#include "jobs/frmStatusDialog.h"
+#include "platform/Clock.h"
+#include "platform/Fs.h"
+#include "platform/Numbers.h"
+#include "platform/Prompts.h"
+#include "platform/SystemError.h"
+#include "store/Station.h"
+#include "support/modDebugLog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
+namespace BatchConvert {
+
+namespace {
+
+struct JobText {
+    QString title;    // lblDoing
+    QString canceled; // the engine's dialog was cancelled
+    QString done;     // the final message
+    QString doneTitle;
+    const char* verb; // for records that failed
+};
+
+JobText TextOf(Job job) {
+    if (job == Job::Convert)
+        return {"Batch Process - Convert", "Batch file conversion canceled by user.",
+                "All images have been converted.", "Batch Process - Convert", "converted"};
+    return {"Batch Processing - Resize", "Batch processing job canceled.", "All images have been resized.",
+            "Batch Process - Resize", "resized"};
+}
+
+std::vector<int32_t> CodesOf(Job job) {
+    if (job == Job::Convert)
+        return {CleanupEngine::OperationConvert};
+    return {CleanupEngine::OperationResize, CleanupEngine::OperationResolution};
+}
+
+// Seconds from one time of day to a later one, across midnight too.
+double Since(double noted, double now) {
+    const double seconds = now - noted;
+    return seconds < 0 ? seconds + 86400 : seconds;
+}
+
+QString FileName(const QByteArray& image) {
+    const QString path = QFile::decodeName(image);
+    const int32_t last = std::max({0, modDebugLog::InStrLast(path, "\\"), modDebugLog::InStrLast(path, "/")});
+    return path.mid(last);
+}
+
+// Steps 5.2 and 5.3 for the record held. Throws when the copy or the engine fails.
+void ConvertRecord(Station& station, bool* madeCopy) {
+    IndexRecord& rec = station.CurrentRecord;
+    const QByteArray image = rec.ImagePathTrimmed();
+    if (!IndexRecord::IsTrue(rec.Enhanced)) {
+        rec.SetEnhancedPath(ConvertedPath(image));
+        const std::string target = station.Native(rec.EnhancedPathTrimmed());
+        if (!modDebugLog::FileExists(target)) {
+            fs::Copy(station.Native(image), target);
+            *madeCopy = true;
+        }
+        rec.Enhanced = -1;
+    }
+    station.Engine().ProcessFile(station.Native(image), station.Native(rec.EnhancedPathTrimmed()), false);
+}
+
+} // namespace
+
+QByteArray ConvertedPath(const QByteArray& image) {
+    return image + image.right(4);
+}
+
+QString EstimateText(int32_t remaining, double seconds) {
+    const double estimate = remaining * seconds;
+    const double hours = std::trunc(estimate / 3600);
+    const double rest = estimate - 3600 * hours;
+    const double minutes = std::trunc(rest / 60);
+    const double secs = rest - 60 * minutes;
+    return "Estimated time to complete " + FormatNumber(remaining, "#,###,##0") + " files is " +
+           FormatNumber(hours, "00:") + FormatNumber(minutes, "00:") + FormatNumber(secs, "00");
+}
+
+QString TimeTookText(double seconds) {
+    return "Last resize took " + FormatNumber(seconds, "# seconds;;< 0 seconds");
+}
+
+void Ocr(Station& station) {
+    station.prompts.MessageBox(station.NotAvailableMessage, "Vantrel", Prompts::OkOnly);
+}
+
+void Run(Station& station, Job which) {
+    const JobText text = TextOf(which);
+    if (station.OpenIndexPath.isEmpty()) {
+        station.prompts.MessageBox("No index loaded. Please choose Load from the File menu to open one.",
+                                   "Vantrel", Prompts::OkOnly);
+        return;
+    }
+    bool canceled = false;
+    try {
+        station.Engine().PrepareOperationDialog();
+        station.Engine().ShowOperationDialog(CodesOf(which), canceled);
+    } catch (const SystemError& e) {
+        modDebugLog::ShowSystemError(station.prompts, e.number, QString::fromStdString(e.description()),
+                                     QString::fromStdString(e.source));
+        return;
+    }
+    if (canceled) {
+        station.prompts.MessageBox(text.canceled, "Vantrel", Prompts::OkOnly);
+        return;
+    }
+
+    const int32_t count = station.RecordCount;
+    BatchJob job(station, text.title, 1, std::max(count, 1), {BatchJob::End::Unload, nullptr});
+    int failed = 0;
+    QString stopped;
+    station.CurrentRecordNumber = 1;
+    while (!job.Canceled() && station.CurrentRecordNumber <= count) {
+        const double noted = which == Job::Resize ? station.clock.Timer() : 0;
+        try {
+            station.LoadRecord(station.CurrentRecordNumber);
+        } catch (const SystemError& e) {
+            stopped = QString::fromStdString(e.description());
+            break;
+        }
+        if (station.HeldRecordNumber != station.CurrentRecordNumber) {
+            stopped = "The index file has fewer records than when it was opened.";
+            break;
+        }
+        // A record whose enhanced image could not be made is left as it was,
+        // and so is its old enhanced image (the engine replaces it in one rename).
+        const IndexRecord before = station.CurrentRecord;
+        bool madeCopy = false;
+        try {
+            ConvertRecord(station, &madeCopy);
+        } catch (const std::exception&) {
+            ++failed;
+            if (madeCopy) {
+                try {
+                    fs::Remove(station.Native(station.CurrentRecord.EnhancedPathTrimmed()));
+                } catch (const SystemError&) {
+                    // The copy is only a stale duplicate of the image.
+                }
+            }
+            station.CurrentRecord.Enhanced = before.Enhanced;
+            station.CurrentRecord.EnhancedPath = before.EnhancedPath;
+        }
+        frmStatusDialog& dialog = job.Dialog();
+        dialog.lblDoing->setText(text.title);
+        job.ShowRecord(FileName(station.CurrentRecord.ImagePathTrimmed()), station.CurrentRecordNumber);
+        if (which == Job::Resize) {
+            const double took = Since(noted, station.clock.Timer());
+            dialog.lblEstTime->setText(EstimateText(count - station.CurrentRecordNumber, took));
+            dialog.lblTimeTook->setText(TimeTookText(Since(noted, station.clock.Timer())));
+        }
+        dialog.update();
+        ++station.CurrentRecordNumber;
+        job.Yield();
+    }
+    const int32_t at = station.CurrentRecordNumber;
+    // One past the last record handled, but never past the end of the index.
+    station.CurrentRecordNumber = std::min(at, count);
+    // The final message comes while the progress dialog is still loaded.
+    job.ReleaseWindow();
+    if (!stopped.isEmpty()) {
+        station.prompts.MessageBox(
+            QString("The batch job has stopped at record %1.\r\n\r\n%2").arg(at).arg(stopped),
+            "Batch Processing - Error", Prompts::OkOnly);
+        return;
+    }
+    QString done = text.done;
+    if (failed == 1)
+        done += QString("\r\n\r\n1 image could not be %1; its record was left as it was.").arg(text.verb);
+    else if (failed > 1)
+        done += QString("\r\n\r\n%1 images could not be %2; their records were left as they were.")
+                    .arg(failed)
+                    .arg(text.verb);
+    station.prompts.MessageBox(done, text.doneTitle, Prompts::OkOnly);
+    job.Finish();
+}
+
+} // namespace BatchConvert
