@@ -27,11 +27,11 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr int Folders = 200;

@@ -86,7 +86,8 @@ struct Station_ {
     ScriptedPrompts prompts;
     QtEvents events;
     FakeClock clock;
-    Station station{prompts, events, clock, TheBatch().dir.path(), TheBatch().dir.filePath("registry.reg").toStdString()};
+    Station station{prompts, events, clock, TheBatch().dir.path(),
+                    TheBatch().dir.filePath("registry.reg").toStdString()};
     frmMain window{station};
     PaintCounter counter;
 

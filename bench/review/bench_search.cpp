@@ -32,7 +32,8 @@ void NextWithNoMatch(benchmark::State& state) {
     ScriptedPrompts prompts;
     QtEvents events;
     FakeClock clock;
-    Station station(prompts, events, clock, TheBatch().dir.path(), TheBatch().dir.filePath("registry.reg").toStdString());
+    Station station(prompts, events, clock, TheBatch().dir.path(),
+                    TheBatch().dir.filePath("registry.reg").toStdString());
     // No window: nothing can be redrawn, only the wait dialog's caption changes.
     frmWaitDialog wait(QString{});
     wait.show();

@@ -159,9 +159,9 @@ void frmMain::BuildControls() {
     cmdDeleteFile = MakeButton(Picture1, "cmdDeleteFile", "De&lete File");
     place(cmdDeleteFile, 20, 60, 1560, 375);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3, Command4, Command5, Command6,
-                                                     Command7, Command8, cmdMarkRedo, cmdDeleteFile,
-                                                     mcEnhanceFile}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Command1, Command2, Command3, Command4, Command5, Command6, Command7,
+                                         Command8, cmdMarkRedo, cmdDeleteFile, mcEnhanceFile}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }

@@ -10,7 +10,8 @@
 
 void frmMain::WireEnhance() {
     connect(mcEnhanceFile, &QPushButton::clicked, this, [this] { SingleEnhance::Enhance(m_station); });
-    connect(Command1, &QPushButton::clicked, this, [this] { SingleEnhance::ConfigureEnhancement(m_station); });
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { SingleEnhance::ConfigureEnhancement(m_station); });
     connect(Command8, &QPushButton::clicked, this, [this] {
         if (!Navigation::ConfirmStopAutoStep(m_station))
             SingleEnhance::RemoveEnhancement(m_station);

@@ -38,9 +38,9 @@ int main(int argc, char* argv[]) {
         bool border;
         int specks;
         int lines;
-    } pages[] = {{"Invoice 10234", 0, false, 0, 40},   {"Delivery note", 1.5, false, 40, 36},
+    } pages[] = {{"Invoice 10234", 0, false, 0, 40},          {"Delivery note", 1.5, false, 40, 36},
                  {"Statement of account", -2.0, true, 0, 38}, {"", 0, false, 0, 0},
-                 {"Letter of 3 May", 0.7, false, 200, 30},  {"Order form", 0, true, 20, 42}};
+                 {"Letter of 3 May", 0.7, false, 200, 30},    {"Order form", 0, true, 20, 42}};
     QByteArray index;
     int n = 0;
     for (const Page& p : pages) {

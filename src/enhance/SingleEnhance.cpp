@@ -49,7 +49,8 @@ void Enhance(Station& station) {
         } catch (const SystemError& e) {
             ReportFailure(station, e);
         } catch (const std::exception& e) {
-            ReportFailure(station, SystemError(ErrorNumber::PathFileAccess, e.what(), "CleanupLib.CleanupEngine"));
+            ReportFailure(station,
+                          SystemError(ErrorNumber::PathFileAccess, e.what(), "CleanupLib.CleanupEngine"));
         }
     }
     // A record must not claim an enhanced image that was never made.

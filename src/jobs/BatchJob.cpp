@@ -10,10 +10,10 @@
 #include "store/Station.h"
 
 #include <QLabel>
-#include <algorithm>
-#include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QWidget* MainWindow(Station& station) {
@@ -62,7 +62,8 @@ bool WholeNumber(const QString& text, double* value) {
 std::optional<std::pair<int32_t, int32_t>> RecordRange(Station& station) {
     frmBatchSettings& range = BatchSettings(station);
     double start = 0, end = 0;
-    if (!WholeNumber(range.txtStartingIndex->text(), &start) || !WholeNumber(range.txtEndingIndex->text(), &end)) {
+    if (!WholeNumber(range.txtStartingIndex->text(), &start) ||
+        !WholeNumber(range.txtEndingIndex->text(), &end)) {
         station.prompts.MessageBox("The starting index and the ending index must be whole numbers.  "
                                    "No record has been changed.",
                                    "Batch Processing - Error", Prompts::OkOnly);

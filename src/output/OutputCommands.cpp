@@ -92,8 +92,8 @@ void Rescan(Station& station) {
     try {
         view->SetScannerEnabled(1);
         if (view->ScannerEnabled() == 0) {
-            station.prompts.MessageBox("There are no compatible TWAIN scanners found on this computer.", Title,
-                                       Prompts::OkOnly);
+            station.prompts.MessageBox("There are no compatible TWAIN scanners found on this computer.",
+                                       Title, Prompts::OkOnly);
         } else {
             // The scan belongs to the record's own file, also when that file is
             // missing and the view shows the default picture.
@@ -150,10 +150,14 @@ void MailImage(Station& station) {
         return;
     try {
         mail::ServerSettings settings;
-        settings.server = station.Settings.ReadRegSetting("Mail", "SMTP Server", "smtp://localhost:25").toString().toStdString();
-        settings.from = station.Settings.ReadRegSetting("Mail", "From Address", QString::fromStdString(mail::DefaultFromAddress()))
-                            .toString()
-                            .toStdString();
+        settings.server = station.Settings.ReadRegSetting("Mail", "SMTP Server", "smtp://localhost:25")
+                              .toString()
+                              .toStdString();
+        settings.from =
+            station.Settings
+                .ReadRegSetting("Mail", "From Address", QString::fromStdString(mail::DefaultFromAddress()))
+                .toString()
+                .toStdString();
         settings.tls = station.Settings.ReadRegSetting("Mail", "TLS Mode", "none").toString().toStdString();
         settings.caFile =
             station.Settings.ReadRegSetting("Mail", "CA File", QString()).toString().toStdString();
@@ -164,7 +168,8 @@ void MailImage(Station& station) {
         message.SetSessionID(session.SessionID());
         message.Compose();
         message.RecipAddress = station.prompts.InputBox("Address:", title, QString()).trimmed().toStdString();
-        message.MsgSubject = station.prompts.InputBox("Subject:", title, "Your Requested Image").toStdString();
+        message.MsgSubject =
+            station.prompts.InputBox("Subject:", title, "Your Requested Image").toStdString();
         message.MsgNoteText = station.prompts.InputBox("Message:", title, QString()).toStdString();
         message.AttachmentPathName = station.Native(station.CurrentRecord.ImagePathTrimmed());
         {
@@ -197,8 +202,9 @@ void CopyToFloppy(Station& station) {
                                   "\" is not a plain file name. Give a name without folders.");
         const std::string target = station.Paths.Native(QFile::encodeName("a:\\" + answer));
         if (target.empty())
-            throw SystemError(ErrorNumber::DeviceIO,
-                              "Disk not ready: no removable disk is mounted and no folder is set for drive A:.");
+            throw SystemError(
+                ErrorNumber::DeviceIO,
+                "Disk not ready: no removable disk is mounted and no folder is set for drive A:.");
         const std::string source = station.Native(stored);
         try {
             fs::Copy(source, target);

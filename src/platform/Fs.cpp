@@ -54,14 +54,22 @@ int ErrnoToNumber(int err) {
 
 std::string NumberText(int number) {
     switch (number) {
-    case ErrorNumber::FileAlreadyExists: return "File already exists";
-    case ErrorNumber::PermissionDenied: return "Permission denied";
-    case ErrorNumber::FileNotFound: return "File not found";
-    case ErrorNumber::PathNotFound: return "Path not found";
-    case ErrorNumber::DiskFull: return "Disk full";
-    case ErrorNumber::DeviceIO: return "Device I/O error";
-    case ErrorNumber::RenameAcrossDevices: return "Can't rename with different drive";
-    default: return "Path/File access error";
+    case ErrorNumber::FileAlreadyExists:
+        return "File already exists";
+    case ErrorNumber::PermissionDenied:
+        return "Permission denied";
+    case ErrorNumber::FileNotFound:
+        return "File not found";
+    case ErrorNumber::PathNotFound:
+        return "Path not found";
+    case ErrorNumber::DiskFull:
+        return "Disk full";
+    case ErrorNumber::DeviceIO:
+        return "Device I/O error";
+    case ErrorNumber::RenameAcrossDevices:
+        return "Can't rename with different drive";
+    default:
+        return "Path/File access error";
     }
 }
 

@@ -16,13 +16,13 @@ int ErrnoToNumber(int err);
 std::string NumberText(int number);
 [[noreturn]] void ThrowErrno(int err, const std::string& what, const std::string& path);
 
-bool IsRegularFile(const std::string& path);          // never throws
-bool IsDirectory(const std::string& path);            // never throws
-bool Exists(const std::string& path);                 // never throws (any kind of entry)
-int64_t FileLength(const std::string& path);          // throws
+bool IsRegularFile(const std::string& path); // never throws
+bool IsDirectory(const std::string& path);   // never throws
+bool Exists(const std::string& path);        // never throws (any kind of entry)
+int64_t FileLength(const std::string& path); // throws
 bool FileLengthNoThrow(const std::string& path, int64_t* length);
 
-void Copy(const std::string& from, const std::string& to); // overwrites, via a temporary and rename
+void Copy(const std::string& from, const std::string& to);   // overwrites, via a temporary and rename
 void Rename(const std::string& from, const std::string& to); // atomic; replaces an existing target
 void RenameNoReplace(const std::string& from, const std::string& to); // fails with 58 when the target exists
 void Remove(const std::string& path);

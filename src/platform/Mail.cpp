@@ -150,7 +150,8 @@ std::string MimeTypeFor(const std::string& path) {
 
 bool IsPlainAddress(const std::string& a) {
     const auto at = a.find('@');
-    if (a.empty() || at == std::string::npos || at == 0 || at + 1 >= a.size() || a.find('@', at + 1) != std::string::npos)
+    if (a.empty() || at == std::string::npos || at == 0 || at + 1 >= a.size() ||
+        a.find('@', at + 1) != std::string::npos)
         return false;
     return std::none_of(a.begin(), a.end(), [](unsigned char c) {
         return c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == ',' || c == ';' || c == '"';

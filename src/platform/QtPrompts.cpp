@@ -75,9 +75,15 @@ Prompts::Answer QtPrompts::MessageBox(const QString& text, const QString& title,
     box.setWindowTitle(title);
     box.setText(text);
     switch (buttons) {
-    case OkOnly: box.setStandardButtons(QMessageBox::Ok); break;
-    case OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case OkOnly:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
@@ -87,10 +93,14 @@ Prompts::Answer QtPrompts::MessageBox(const QString& text, const QString& title,
     const int r = box.exec();
     QApplication::restoreOverrideCursor();
     switch (r) {
-    case QMessageBox::Ok: return Ok;
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return buttons == YesNo ? No : Cancel;
+    case QMessageBox::Ok:
+        return Ok;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return buttons == YesNo ? No : Cancel;
     }
 }
 

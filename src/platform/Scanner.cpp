@@ -165,7 +165,8 @@ ScanResult Scan(const ScanRequest& request) {
     }
     if (request.dpi > 0)
         SetNumber(h, SANE_NAME_SCAN_RESOLUTION, request.dpi);
-    const int dpi = int(std::lround(GetNumber(h, SANE_NAME_SCAN_RESOLUTION, request.dpi > 0 ? request.dpi : 300)));
+    const int dpi =
+        int(std::lround(GetNumber(h, SANE_NAME_SCAN_RESOLUTION, request.dpi > 0 ? request.dpi : 300)));
 
     SANE_Status st = sane_start(h);
     if (st != SANE_STATUS_GOOD)

@@ -8,7 +8,7 @@
 namespace scanner {
 
 struct Device {
-    std::string name;   // what opens it, e.g. "test:0"
+    std::string name; // what opens it, e.g. "test:0"
     std::string vendor;
     std::string model;
     std::string type;
@@ -17,12 +17,12 @@ struct Device {
 
 struct ScanRequest {
     std::string device;
-    int dpi = 0;          // 0: the device's default; otherwise the nearest it allows
-    bool bilevel = true;  // bilevel when the device offers it, else grey
+    int dpi = 0;         // 0: the device's default; otherwise the nearest it allows
+    bool bilevel = true; // bilevel when the device offers it, else grey
 };
 
 struct ScanResult {
-    QImage image;         // Format_Mono (1 = black), Format_Grayscale8 or Format_RGB888
+    QImage image; // Format_Mono (1 = black), Format_Grayscale8 or Format_RGB888
     int dpi = 0;
 };
 

@@ -124,7 +124,8 @@ QVariant SettingsStore::QueryRegValue(reg::Root root, const QString& subKey, con
         } else if (type == reg::REG_DWORD) {
             uint8_t bytes[4];
             uint32_t got = 4;
-            if (m_registry.RegQueryValueEx(h, valueName, &type, bytes, &got) == reg::ERROR_SUCCESS && got == 4)
+            if (m_registry.RegQueryValueEx(h, valueName, &type, bytes, &got) == reg::ERROR_SUCCESS &&
+                got == 4)
                 result = int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
         }
     }

@@ -54,7 +54,8 @@ QString FindIgnoringCase(const QString& path) {
         }
         const QDir folder(found.isEmpty() ? QString(".") : found);
         QString match;
-        for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& entry :
+             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
             if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                 match = entry;
                 break;
@@ -191,8 +192,8 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
     try {
         window.setWindowTitle(Caption(station));
         if (station.WaitDialog && station.WaitDialog->isVisible())
-            station.WaitDialog->setWindowTitle(
-                "Please wait... [" + FormatNumber(station.CurrentRecordNumber, "#,###,##0") + "]");
+            station.WaitDialog->setWindowTitle("Please wait... [" +
+                                               FormatNumber(station.CurrentRecordNumber, "#,###,##0") + "]");
 
         const QByteArray storedImage = rec.ImagePathTrimmed();
         const QString imagePath = QFile::decodeName(storedImage);
@@ -212,7 +213,8 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
                 window.Panel[2]->setVisible(false);
                 window.cmdDeleteFile->setText("De&lete File");
             }
-            window.cmdMarkRedo->setText(IndexRecord::IsTrue(rec.MarkedForRescan) ? "Un&mark File" : "&Mark File");
+            window.cmdMarkRedo->setText(IndexRecord::IsTrue(rec.MarkedForRescan) ? "Un&mark File"
+                                                                                 : "&Mark File");
             const bool enhanced = IndexRecord::IsTrue(rec.Enhanced);
             window.mcPrintEnhanced->setEnabled(enhanced);
             window.Command8->setEnabled(enhanced);
@@ -283,11 +285,12 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
         if (e.number == ErrorNumber::InvalidPicture)
             window.Panel[0]->setText("Invalid file format.");
         if (!QDir(station.ProgramFolder()).entryList(QDir::Files).contains("default.bmp")) {
-            station.prompts.MessageBox(
-                "There has been an error with the program.  The file 'Default.BMP' in this programs directory is "
-                "unable to be found.  This file is not needed, however, I would rather get the image displayed to "
-                "me then getting this stupid little message box everytime.",
-                "Vantrel", Prompts::OkOnly);
+            station.prompts.MessageBox("There has been an error with the program.  The file 'Default.BMP' in "
+                                       "this programs directory is "
+                                       "unable to be found.  This file is not needed, however, I would "
+                                       "rather get the image displayed to "
+                                       "me then getting this stupid little message box everytime.",
+                                       "Vantrel", Prompts::OkOnly);
         } else {
             try {
                 LoadDefaultPicture(station, view0);

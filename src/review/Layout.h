@@ -53,9 +53,15 @@ Views PlaceViews(int SW, int SH, int B, int mode);
 Views PlaceViewsAboveStatusBar(int SW, int SH, int B, int mode, int S);
 
 // Left of a control right-aligned in the client area.
-inline int RightAligned(int SW, int width) { return SW - width; }
+inline int RightAligned(int SW, int width) {
+    return SW - width;
+}
 // Lines start at SW - E - 100 (E: width of the Enhance button) and end at SW.
-inline int LineStart(int SW, int E) { return SW - E - 100; }
-inline int BandWidth(int SW, int E) { return SW - E - 100; }
+inline int LineStart(int SW, int E) {
+    return SW - E - 100;
+}
+inline int BandWidth(int SW, int E) {
+    return SW - E - 100;
+}
 
 } // namespace Layout

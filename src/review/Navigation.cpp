@@ -51,7 +51,8 @@ void StopAutoStep(Station& station) {
 }
 
 bool CanMove(const Station& station, int direction) {
-    return direction > 0 ? station.CurrentRecordNumber < station.RecordCount : station.CurrentRecordNumber > 1;
+    return direction > 0 ? station.CurrentRecordNumber < station.RecordCount
+                         : station.CurrentRecordNumber > 1;
 }
 
 void ReportError(Station& station, const SystemError& e) {
@@ -78,8 +79,8 @@ void Search(Station& station, int direction, const QString& index, bool showProg
         const bool yield = station.YieldIntervalMs <= 0 || sinceYield.elapsed() >= station.YieldIntervalMs;
         if (yield && showProgress)
             if (frmWaitDialog* dialog = ExistingWaitDialog(station))
-                dialog->setWindowTitle("Please Wait... [" + FormatNumber(station.CurrentRecordNumber, "#,###,###") +
-                                       "]");
+                dialog->setWindowTitle("Please Wait... [" +
+                                       FormatNumber(station.CurrentRecordNumber, "#,###,###") + "]");
         station.CurrentRecordNumber += direction;
         station.LoadRecord(0);
         if (yield) {
@@ -183,8 +184,9 @@ void Goto(Station& station) {
     const double wanted = Val(answer);
     // Written so that a value that is not a number also fails.
     if (!(wanted > 0 && wanted <= station.RecordCount)) {
-        station.prompts.MessageBox("The record you wish to move to is not found in this index.  Please try again.",
-                                   Title, Prompts::OkOnly);
+        station.prompts.MessageBox(
+            "The record you wish to move to is not found in this index.  Please try again.", Title,
+            Prompts::OkOnly);
         return;
     }
     const int32_t start = station.CurrentRecordNumber;
@@ -205,12 +207,13 @@ void AutoStepMenu(Station& station, int direction) {
         return;
     }
     bool cancelled = false;
-    const QString answer = station.prompts.InputBox("Enter stepping delay in seconds.", "Auto Stepping", "2", &cancelled);
+    const QString answer =
+        station.prompts.InputBox("Enter stepping delay in seconds.", "Auto Stepping", "2", &cancelled);
     bool numeric = false;
     const double seconds = ToNumber(answer, &numeric);
     if (cancelled || !numeric || !(seconds >= 1 && seconds <= 99)) {
-        station.prompts.MessageBox("You have to use a number between 1 and 99 for this tool.", "AutoStep - Error",
-                                   Prompts::OkOnly);
+        station.prompts.MessageBox("You have to use a number between 1 and 99 for this tool.",
+                                   "AutoStep - Error", Prompts::OkOnly);
         return;
     }
     if (station.Timer1) {
@@ -266,7 +269,8 @@ frmWaitDialog* ExistingWaitDialog(const Station& station) {
 frmWaitDialog* WaitDialog(Station& station) {
     if (frmWaitDialog* dialog = ExistingWaitDialog(station))
         return dialog;
-    auto* dialog = new frmWaitDialog(station.ProgramFile("clock.avi"), station.Ui ? station.Ui->Window() : nullptr);
+    auto* dialog =
+        new frmWaitDialog(station.ProgramFile("clock.avi"), station.Ui ? station.Ui->Window() : nullptr);
     station.WaitDialog = dialog;
     return dialog;
 }

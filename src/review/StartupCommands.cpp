@@ -1,6 +1,5 @@
 #include "review/StartupCommands.h"
 
-#include "review/ReviewWindow.h"
 #include "components/imageview/ImageView.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -8,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 #include "review/Display.h"
+#include "review/ReviewWindow.h"
 #include "store/Station.h"
 #include "support/SequentialInput.h"
 #include "support/frmSplash.h"
@@ -91,15 +91,17 @@ bool LoadHelpFile(Station& station) {
     const QString path = station.ProgramFile("help.dat");
     const std::string native = QFile::encodeName(path).toStdString();
     if (!fs::IsRegularFile(native)) {
-        station.prompts.MessageBox("The help file for this program is not available.  If this program does not "
-                                   "run smoothly, please reinstall it.",
-                                   "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            "The help file for this program is not available.  If this program does not "
+            "run smoothly, please reinstall it.",
+            "Vantrel", Prompts::OkOnly);
         return true;
     }
     QStringList items;
     try {
         auto bytes = fs::ReadAll(native);
-        items = ReadSequentialItems(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        items = ReadSequentialItems(
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     } catch (const SystemError&) {
         items.clear();
     }
@@ -109,7 +111,8 @@ bool LoadHelpFile(Station& station) {
     // reserving room for it first.
     for (qsizetype i = 0; i <= n; ++i) {
         if (i + 1 >= items.size()) {
-            station.prompts.MessageBox("Help file is corrupted.  Please reinstall.", "Vantrel", Prompts::OkOnly);
+            station.prompts.MessageBox("Help file is corrupted.  Please reinstall.", "Vantrel",
+                                       Prompts::OkOnly);
             return false;
         }
         station.StatusTips << items[i + 1];
@@ -130,8 +133,8 @@ void OpenIndex(Station& station, ReviewWindow& window, QString path, int32_t rec
     try {
         station.LoadRecord(0);
     } catch (const SystemError& e) {
-        station.prompts.MessageBox("The index file [" + path + "] cannot be opened: " +
-                                       QString::fromLocal8Bit(e.what()),
+        station.prompts.MessageBox("The index file [" + path +
+                                       "] cannot be opened: " + QString::fromLocal8Bit(e.what()),
                                    "Vantrel", Prompts::OkOnly);
         NoIndexState(station, window);
         return;
@@ -160,9 +163,11 @@ void Run(Station& station, ReviewWindow& window) {
     if (station.OpenIndexPath.isEmpty()) {
         CloseIndex(station, window);
     } else if (!fs::IsRegularFile(QFile::encodeName(station.OpenIndexPath).toStdString())) {
-        station.prompts.MessageBox("There was an error while trying to load the last open index file.  The index "
-                                   "file [" + station.OpenIndexPath + "] is missing or is invalid.",
-                                   "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            "There was an error while trying to load the last open index file.  The index "
+            "file [" +
+                station.OpenIndexPath + "] is missing or is invalid.",
+            "Vantrel", Prompts::OkOnly);
         NoIndexState(station, window);
     } else {
         OpenIndex(station, window, station.OpenIndexPath, station.CurrentRecordNumber);
@@ -199,8 +204,8 @@ bool Shutdown(Station& station, ReviewWindow& window) {
     WriteSettings(station);
     bool closing = true;
     if (station.ShowNagMessages)
-        closing = station.prompts.MessageBox("Are you sure that you want to close this program?", "- Exit Program-",
-                                             Prompts::OkCancel) != Prompts::Cancel;
+        closing = station.prompts.MessageBox("Are you sure that you want to close this program?",
+                                             "- Exit Program-", Prompts::OkCancel) != Prompts::Cancel;
     if (closing)
         station.StoreHeldRecordOrReport();
     if (station.WaitDialog)
@@ -212,8 +217,8 @@ bool Shutdown(Station& station, ReviewWindow& window) {
 
 void SetDelay(Station& station) {
     bool cancelled = false;
-    const QString answer = station.prompts.InputBox("New refresh delay?", "Vantrel",
-                                                    GeneralNumber(station.RefreshDelay / 10000.0), &cancelled);
+    const QString answer = station.prompts.InputBox(
+        "New refresh delay?", "Vantrel", GeneralNumber(station.RefreshDelay / 10000.0), &cancelled);
     bool ok = false;
     const double value = ToNumber(answer, &ok);
     // A cancelled box or an answer that is not a number keeps the delay as it was.

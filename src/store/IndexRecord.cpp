@@ -17,7 +17,8 @@ int16_t Get16(const uint8_t* p) {
     return static_cast<int16_t>(uint16_t(p[0] | p[1] << 8));
 }
 int32_t Get32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                uint32_t(p[3]) << 24);
 }
 } // namespace
 

@@ -24,8 +24,8 @@ struct IndexRecord {
 
     // Stored as the text cut to 1024 bytes and padded with spaces.
     static PathText MakeText(const QByteArray& text);
-    static PathText Blank();       // all spaces: a text set to ""
-    static PathText Zeros();       // all code 0: a path never filled in
+    static PathText Blank(); // all spaces: a text set to ""
+    static PathText Zeros(); // all code 0: a path never filled in
     // Leading and trailing spaces removed; code 0 is not a space.
     static QByteArray Trimmed(const PathText& text);
 

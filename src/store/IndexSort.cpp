@@ -125,7 +125,8 @@ std::vector<uint32_t> SortByName(const LoadedIndex& index, Progress* progress) {
     // that the Shell sort, which must keep its own order for equal keys,
     // compares small numbers instead of names.
     std::vector<NameItem> ranked(items);
-    std::sort(ranked.begin(), ranked.end(), [&](const NameItem& x, const NameItem& y) { return greater(y, x); });
+    std::sort(ranked.begin(), ranked.end(),
+              [&](const NameItem& x, const NameItem& y) { return greater(y, x); });
     std::vector<KeyItem> byRank(static_cast<size_t>(n));
     int32_t rank = 0;
     for (size_t k = 0; k < ranked.size(); ++k) {

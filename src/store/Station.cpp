@@ -53,7 +53,8 @@ void WriteExactly(int fd, const uint8_t* buf, size_t size, off_t offset, const s
 
 } // namespace
 
-Station::Station(Prompts& prompts, Events& events, Clock& clock, QString programFolder, std::string registryPath)
+Station::Station(Prompts& prompts, Events& events, Clock& clock, QString programFolder,
+                 std::string registryPath)
     : prompts(prompts), events(events), clock(clock), Settings(std::move(registryPath)),
       m_programFolder(std::move(programFolder)) {
     Paths.Load(Settings);

@@ -63,8 +63,8 @@ public:
     bool ShowAdminTools = false;     // "Show &Administrative Tools"
     bool StepForwardChecked = false; // "Step &Forward": auto step runs (either direction)
     bool StepBackwardChecked = false;
-    int ViewFilter = 0;              // checked "Display Options" item, 0 = "Display all files"
-    int AutoStepDirection = 1;       // 1 forward, -1 backward
+    int ViewFilter = 0;        // checked "Display Options" item, 0 = "Display all files"
+    int AutoStepDirection = 1; // 1 forward, -1 backward
     // Batch jobs running or paused. Such a job owns the main window: no
     // display, key or tick enables it or acts on the record state meanwhile.
     int JobsRunning = 0;

@@ -15,7 +15,6 @@ bool FileExists(const std::string& nativePath) {
     return fs::FileLengthNoThrow(nativePath, &length) && length > 0;
 }
 
-
 int32_t InStrLast(const std::string& text, const std::string& sought) {
     if (text.size() < 2 || text.size() < sought.size())
         return -1;
@@ -41,10 +40,11 @@ int32_t InStrLast(const QString& text, const QString& sought) {
 
 QString SystemErrorText(double number, const QString& description, const QString& source) {
     const QString eol = "\r\n";
-    return "---------- Error on processing ---------" + eol + "Count       : " +
-           FormatNumber(TraceCount, "#,##0") + eol + "Step        : " + GeneralNumber(TraceStep) + eol +
-           "Event       : " + CurrentEvent + eol + "Err Number  : " + GeneralNumber(number) + eol +
-           "Description : " + description + eol + "Source      : " + source + eol;
+    return "---------- Error on processing ---------" + eol +
+           "Count       : " + FormatNumber(TraceCount, "#,##0") + eol +
+           "Step        : " + GeneralNumber(TraceStep) + eol + "Event       : " + CurrentEvent + eol +
+           "Err Number  : " + GeneralNumber(number) + eol + "Description : " + description + eol +
+           "Source      : " + source + eol;
 }
 
 void ShowSystemError(Prompts& prompts, double number, const QString& description, const QString& source) {

@@ -64,18 +64,25 @@ TEST_F(Saver_, TurnsEachFormatKeepingDepthCompressionAndResolution) {
         int format;
         bool carriesResolution;
     } table[] = {
-        {"g4.tif", nullptr, 1, IFF_TIFF_G4, true},   {"g3.tif", nullptr, 1, IFF_TIFF_G3, true},
-        {"pack.tif", nullptr, 1, IFF_TIFF_PACKBITS, true}, {"lzw.tif", nullptr, 8, IFF_TIFF_LZW, true},
-        {"zip.tif", nullptr, 32, IFF_TIFF_ZIP, true}, {"cmap.tif", mapped.get(), 8, IFF_TIFF_LZW, true},
-        {"bw.png", nullptr, 1, IFF_PNG, true},      {"grey.png", nullptr, 8, IFF_PNG, true},
-        {"rgb.png", nullptr, 32, IFF_PNG, true},    {"cmap.png", mapped.get(), 8, IFF_PNG, true},
-        {"grey.bmp", nullptr, 8, IFF_BMP, true},    {"bw.pbm", nullptr, 1, IFF_PNM, false},
+        {"g4.tif", nullptr, 1, IFF_TIFF_G4, true},
+        {"g3.tif", nullptr, 1, IFF_TIFF_G3, true},
+        {"pack.tif", nullptr, 1, IFF_TIFF_PACKBITS, true},
+        {"lzw.tif", nullptr, 8, IFF_TIFF_LZW, true},
+        {"zip.tif", nullptr, 32, IFF_TIFF_ZIP, true},
+        {"cmap.tif", mapped.get(), 8, IFF_TIFF_LZW, true},
+        {"bw.png", nullptr, 1, IFF_PNG, true},
+        {"grey.png", nullptr, 8, IFF_PNG, true},
+        {"rgb.png", nullptr, 32, IFF_PNG, true},
+        {"cmap.png", mapped.get(), 8, IFF_PNG, true},
+        {"grey.bmp", nullptr, 8, IFF_BMP, true},
+        {"bw.pbm", nullptr, 1, IFF_PNM, false},
         {"grey.gif", mapped.get(), 8, IFF_GIF, false},
     };
     for (const auto& row : table) {
         for (int turns = 1; turns <= 3; ++turns) {
             const QString path = dir.filePath(QString::number(turns) + row.name);
-            lept::PixPtr original = row.pix ? lept::PixPtr(pixClone(row.pix)) : pages::Marked(240, 160, row.depth, 300, 200);
+            lept::PixPtr original =
+                row.pix ? lept::PixPtr(pixClone(row.pix)) : pages::Marked(240, 160, row.depth, 300, 200);
             pages::Write(original.get(), path, row.format);
             lept::PixPtr before = pages::Read(path);
             ASSERT_TRUE(before) << row.name;
@@ -89,7 +96,8 @@ TEST_F(Saver_, TurnsEachFormatKeepingDepthCompressionAndResolution) {
             findFileFormat(pages::Native(path).c_str(), &format);
             EXPECT_EQ(format, row.format) << what; // TIFF files report their compression
             EXPECT_EQ(pixGetDepth(after.get()), pixGetDepth(before.get())) << what;
-            EXPECT_EQ(pixGetColormap(after.get()) != nullptr, pixGetColormap(before.get()) != nullptr) << what;
+            EXPECT_EQ(pixGetColormap(after.get()) != nullptr, pixGetColormap(before.get()) != nullptr)
+                << what;
             lept::PixPtr expected(pixRotateOrth(before.get(), turns));
             l_int32 same = 0;
             pixEqual(after.get(), expected.get(), &same);
@@ -171,7 +179,8 @@ TEST_F(Saver_, JpegTurnsLosslesslyOnWholeBlocksAndOtherwiseKeepsEveryPixel) {
             lept::PixPtr before(pixReadMemJpeg(original.data(), original.size(), 0, 1, nullptr, 0));
             lept::PixPtr after(pixReadMemJpeg(saved.data(), saved.size(), 0, 1, nullptr, 0));
             lept::PixPtr expected(pixRotateOrth(before.get(), turns));
-            EXPECT_EQ(pixGetWidth(after.get()), pixGetWidth(expected.get())) << what << ": no edge is trimmed";
+            EXPECT_EQ(pixGetWidth(after.get()), pixGetWidth(expected.get()))
+                << what << ": no edge is trimmed";
             EXPECT_EQ(pixGetHeight(after.get()), pixGetHeight(expected.get())) << what;
             EXPECT_LE(MaxDifference(after.get(), expected.get()), row.tolerance) << what;
             EXPECT_EQ(pages::DarkCorner(after.get()), turns) << what;

@@ -31,8 +31,9 @@ struct ImageView_ : ::testing::Test {
     // Where the drawn page sits in the viewport when it is not scrolled.
     QRect Content() {
         const QSize v = view.viewport()->size(), c = view.ContentSize();
-        return QRect(QPoint(std::max(0, (v.width() - c.width()) / 2), std::max(0, (v.height() - c.height()) / 2)),
-                     c.boundedTo(v));
+        return QRect(
+            QPoint(std::max(0, (v.width() - c.width()) / 2), std::max(0, (v.height() - c.height()) / 2)),
+            c.boundedTo(v));
     }
     QImage Shown() { return view.viewport()->grab().toImage(); }
     int ErrorOf(const QString& path) {
@@ -53,11 +54,11 @@ TEST_F(ImageView_, ShowsEveryFormatTurnedClockwise) {
         int depth;
         int format;
     } files[] = {
-        {"g4.tif", 1, IFF_TIFF_G4},       {"g3.tif", 1, IFF_TIFF_G3},        {"lzw1.tif", 1, IFF_TIFF_LZW},
-        {"pack.tif", 1, IFF_TIFF_PACKBITS}, {"raw.tif", 1, IFF_TIFF},        {"grey.tif", 8, IFF_TIFF_LZW},
-        {"rgb.tif", 32, IFF_TIFF_ZIP},    {"bw.png", 1, IFF_PNG},            {"grey.png", 8, IFF_PNG},
-        {"rgb.jpg", 32, IFF_JFIF_JPEG},   {"grey.jpg", 8, IFF_JFIF_JPEG},    {"bw.bmp", 1, IFF_BMP},
-        {"rgb.bmp", 32, IFF_BMP},         {"grey.gif", 8, IFF_GIF},          {"bw.pbm", 1, IFF_PNM},
+        {"g4.tif", 1, IFF_TIFF_G4},         {"g3.tif", 1, IFF_TIFF_G3},     {"lzw1.tif", 1, IFF_TIFF_LZW},
+        {"pack.tif", 1, IFF_TIFF_PACKBITS}, {"raw.tif", 1, IFF_TIFF},       {"grey.tif", 8, IFF_TIFF_LZW},
+        {"rgb.tif", 32, IFF_TIFF_ZIP},      {"bw.png", 1, IFF_PNG},         {"grey.png", 8, IFF_PNG},
+        {"rgb.jpg", 32, IFF_JFIF_JPEG},     {"grey.jpg", 8, IFF_JFIF_JPEG}, {"bw.bmp", 1, IFF_BMP},
+        {"rgb.bmp", 32, IFF_BMP},           {"grey.gif", 8, IFF_GIF},       {"bw.pbm", 1, IFF_PNM},
         {"grey.pgm", 8, IFF_PNM},
     };
     // rotation -> corner of the marker (0 TL, 1 TR, 2 BR, 3 BL)

@@ -124,7 +124,8 @@ QString MakeJob(const QString& folder, int count, std::vector<IndexRecord>& reco
         page.seed = uint32_t(n);
         page.title = QString("Page %1").arg(n);
         const QString image = folder + QString("/P%1.TIF").arg(n, 4, 10, QChar('0'));
-        PageMaker::WritePage(PageMaker::DrawPage(page), fixtures::Native(image), PageMaker::Format::TiffG4, 100);
+        PageMaker::WritePage(PageMaker::DrawPage(page), fixtures::Native(image), PageMaker::Format::TiffG4,
+                             100);
         IndexRecord r = fixtures::Record(QFile::encodeName(image));
         r.FileSize = int32_t(QFileInfo(image).size());
         records.push_back(r);

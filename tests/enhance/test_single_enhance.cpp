@@ -86,8 +86,10 @@ TEST_F(Enhance, MissingOrBrokenImagesAreReportedAndLeaveNoFalseFlag) {
     window->mcEnhanceFile->click();
     // The display that follows may add its own message about the picture.
     ASSERT_GE(prompts.records.size(), 1u);
-    EXPECT_EQ(prompts.records[0].text, "This file was not found on your system.  Please make sure that this file "
-                                       "exists before trying to enhance it.  (Filename: " + empty + ")");
+    EXPECT_EQ(prompts.records[0].text,
+              "This file was not found on your system.  Please make sure that this file "
+              "exists before trying to enhance it.  (Filename: " +
+                  empty + ")");
     EXPECT_EQ(prompts.records[0].title, "Enhance - Error");
     EXPECT_FALSE(QFileInfo::exists(empty + ".FIX"));
     EXPECT_EQ(station->CurrentRecord.Enhanced, 0);
@@ -97,8 +99,9 @@ TEST_F(Enhance, MissingOrBrokenImagesAreReportedAndLeaveNoFalseFlag) {
     window->mcEnhanceFile->click();
     ASSERT_GE(prompts.records.size(), 1u);
     EXPECT_EQ(prompts.records[0].title, "Enhancement Error");
-    EXPECT_TRUE(prompts.records[0].text.startsWith("Cannot enhance this file. Object:CleanupLib.CleanupEngine had "
-                                                   "this reason: "))
+    EXPECT_TRUE(
+        prompts.records[0].text.startsWith("Cannot enhance this file. Object:CleanupLib.CleanupEngine had "
+                                           "this reason: "))
         << prompts.records[0].text.toStdString();
     EXPECT_TRUE(prompts.records[0].text.contains("\nError number: 4453"));
     EXPECT_EQ(station->CurrentRecord.Enhanced, 0);

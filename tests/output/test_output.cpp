@@ -36,7 +36,8 @@ struct OutputTest : ::testing::Test {
         spec.height = 400;
         spec.dpi = 100;
         spec.textLines = 5;
-        PageMaker::WritePage(PageMaker::DrawPage(spec), fixtures::Native(image), PageMaker::Format::TiffG4, 100);
+        PageMaker::WritePage(PageMaker::DrawPage(spec), fixtures::Native(image), PageMaker::Format::TiffG4,
+                             100);
         fixtures::WriteIndex(dir.filePath("job.idx"), {fixtures::Record(QFile::encodeName(image))});
         station = std::make_unique<Station>(prompts, events, clock, dir.filePath("prog"),
                                             dir.filePath("registry.reg").toStdString());
@@ -283,7 +284,8 @@ TEST_F(OutputTest, FloppyCopyToAWriteProtectedDiskIsReported) {
     Output::CopyToFloppy(*station);
     const QString said = prompts.records.back().text;
     const bool exists = QFile::exists(floppy.filePath("PAGE1.TIF"));
-    const QStringList left = QDir(floppy.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList left =
+        QDir(floppy.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     if (mounted)
         umount2(floppy.path().toLocal8Bit().constData(), MNT_DETACH);
     else
@@ -291,7 +293,8 @@ TEST_F(OutputTest, FloppyCopyToAWriteProtectedDiskIsReported) {
     ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_EQ(prompts.records.back().title, "Vantrel");
     EXPECT_NE(said, "The image has been sent to the floppy disk.");
-    EXPECT_TRUE(said.contains("Permission denied") || said.contains("read-only") || said.contains("Read-only"))
+    EXPECT_TRUE(said.contains("Permission denied") || said.contains("read-only") ||
+                said.contains("Read-only"))
         << said.toStdString();
     EXPECT_FALSE(exists);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();

@@ -17,8 +17,8 @@ TEST(Fs, ErrnoMapsToTheNumbersCommandsReportOn) {
     const struct {
         int err;
         int number;
-    } table[] = {{EEXIST, 58}, {EACCES, 70}, {EROFS, 70}, {EPERM, 70}, {ENOENT, 53}, {ENOTDIR, 76},
-                 {ENOSPC, 61}, {EIO, 57},    {EXDEV, 74}, {EINVAL, 75}};
+    } table[] = {{EEXIST, 58},  {EACCES, 70}, {EROFS, 70}, {EPERM, 70}, {ENOENT, 53},
+                 {ENOTDIR, 76}, {ENOSPC, 61}, {EIO, 57},   {EXDEV, 74}, {EINVAL, 75}};
     for (const auto& row : table)
         EXPECT_EQ(fs::ErrnoToNumber(row.err), row.number) << row.err;
 }

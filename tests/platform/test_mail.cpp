@@ -66,8 +66,8 @@ struct SmtpServer {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PYTHONPATH", QString(VANTREL_SOURCE_DIR) + "/tests/services");
         process.setProcessEnvironment(env);
-        process.start("/usr/bin/python3", {"-m", "aiosmtpd", "-n", "-l", QString("127.0.0.1:%1").arg(port), "-c",
-                                           "vantrel_smtp.Handler", maildir});
+        process.start("/usr/bin/python3", {"-m", "aiosmtpd", "-n", "-l", QString("127.0.0.1:%1").arg(port),
+                                           "-c", "vantrel_smtp.Handler", maildir});
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 10000) {
@@ -220,8 +220,8 @@ TEST(Mail, TheServerReceivesTextAndAttachment) {
     mail::MailSession session;
     session.SignOn(Settings(Server().port));
     const QByteArray marker = "marker-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
-    SendOne(session, "operator@example.com", "Your Requested Image", std::string("See attached. ") + marker.constData(),
-            image.toStdString());
+    SendOne(session, "operator@example.com", "Your Requested Image",
+            std::string("See attached. ") + marker.constData(), image.toStdString());
     session.SignOff();
 
     const QList<QByteArray> got = Server().Received(marker);

@@ -82,17 +82,12 @@ TEST_F(Actions_, EachKeyChangesTheRecordAndTheIndexAfterTheNextLoad) {
         int16_t storedRotation, storedDeleted, storedMarked;
         const char* markCaption;
     } table[] = {
-        {"6", 0, 0, 0, 1, 90, 0, 0, "&Mark File"},
-        {"6666", 0, 0, 0, 1, 0, 0, 0, "&Mark File"},
-        {"4", 0, 0, 0, 1, 270, 0, 0, "&Mark File"},
-        {"0", 270, 0, 0, 1, 90, 0, 0, "&Mark File"},
-        {"r", 0, 0, 0, 1, 0, 0, -1, "Un&mark File"},
-        {"R", 0, 0, -1, 1, 0, 0, 0, "&Mark File"},
-        {"rR", 0, 0, 0, 1, 0, 0, 0, "&Mark File"},
-        {"6r.", 0, 0, 0, 2, 90, -1, -1, nullptr},
+        {"6", 0, 0, 0, 1, 90, 0, 0, "&Mark File"},   {"6666", 0, 0, 0, 1, 0, 0, 0, "&Mark File"},
+        {"4", 0, 0, 0, 1, 270, 0, 0, "&Mark File"},  {"0", 270, 0, 0, 1, 90, 0, 0, "&Mark File"},
+        {"r", 0, 0, 0, 1, 0, 0, -1, "Un&mark File"}, {"R", 0, 0, -1, 1, 0, 0, 0, "&Mark File"},
+        {"rR", 0, 0, 0, 1, 0, 0, 0, "&Mark File"},   {"6r.", 0, 0, 0, 2, 90, -1, -1, nullptr},
         {".", 0, -1, 0, 2, 0, 0, 0, nullptr}, // undeleted without a question
-        {"5", 90, 0, 0, 1, 90, 0, 0, "&Mark File"},
-        {"2", 0, 0, 0, 2, 0, 0, 0, nullptr},
+        {"5", 90, 0, 0, 1, 90, 0, 0, "&Mark File"},  {"2", 0, 0, 0, 2, 0, 0, 0, nullptr},
         {"228", 0, 0, 0, 2, 0, 0, 0, nullptr},
     };
     for (const auto& row : table) {
@@ -110,7 +105,8 @@ TEST_F(Actions_, EachKeyChangesTheRecordAndTheIndexAfterTheNextLoad) {
         EXPECT_EQ(first.MarkedForRescan, row.storedMarked);
         const std::vector<IndexRecord> stored = fixtures::ReadIndex(index);
         for (size_t i = 1; i < stored.size(); ++i)
-            EXPECT_TRUE(stored[i].RotationDegrees == 0 && stored[i].Deleted == 0 && stored[i].MarkedForRescan == 0)
+            EXPECT_TRUE(stored[i].RotationDegrees == 0 && stored[i].Deleted == 0 &&
+                        stored[i].MarkedForRescan == 0)
                 << "record " << i + 1;
         EXPECT_TRUE(prompts.records.empty()) << prompts.Texts().join("|").toStdString();
         // After every key: the window is back, nothing is busy, the wait dialog is gone.

@@ -95,7 +95,8 @@ TEST_F(Display_, ShowsThePageTurnedWithCaptionsAndStatus) {
         int16_t rotation;
         bool deleted, marked, enhanced;
         QString file;
-    } table[] = {{1, 1, false, true, false, p1}, {2, 270, true, false, true, p2}, {1, 1, false, true, false, p1}};
+    } table[] = {
+        {1, 1, false, true, false, p1}, {2, 270, true, false, true, p2}, {1, 1, false, true, false, p1}};
     for (const auto& row : table) {
         Show(row.record);
         const std::string at = "record " + std::to_string(row.record);
@@ -134,10 +135,13 @@ TEST_F(Display_, ZoomListTextDecidesZoomCodeAndBothViews) {
     const struct {
         const char* text;
         int32_t code;
-        int16_t fit;   // expected FitMode of view 0 (and 1)
-        int32_t zoom;  // expected Zoom of both views (0 while fitted)
-    } table[] = {{"150", 150, 1, 150}, {"Fit to Width", -2, 0, 0}, {"Fit to Height", -2, 0, 0},
-                 {"75", 75, 0, 75},    {"Best Fit", -1, 1, 0}};
+        int16_t fit;  // expected FitMode of view 0 (and 1)
+        int32_t zoom; // expected Zoom of both views (0 while fitted)
+    } table[] = {{"150", 150, 1, 150},
+                 {"Fit to Width", -2, 0, 0},
+                 {"Fit to Height", -2, 0, 0},
+                 {"75", 75, 0, 75},
+                 {"Best Fit", -1, 1, 0}};
     for (const auto& row : table) {
         Zoom(row.text);
         window->ShowCurrentRecord();
@@ -207,10 +211,11 @@ TEST_F(Display_, UndecodableFileShowsInvalidFormatAndTheDefaultPicture) {
     QFile::rename(Default(), programFolder + "/Default.BMP");
     window->ShowCurrentRecord();
     ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(prompts.records[0].text,
-              "There has been an error with the program.  The file 'Default.BMP' in this programs directory is "
-              "unable to be found.  This file is not needed, however, I would rather get the image displayed to "
-              "me then getting this stupid little message box everytime.");
+    EXPECT_EQ(
+        prompts.records[0].text,
+        "There has been an error with the program.  The file 'Default.BMP' in this programs directory is "
+        "unable to be found.  This file is not needed, however, I would rather get the image displayed to "
+        "me then getting this stupid little message box everytime.");
     EXPECT_EQ(prompts.records[0].title, "Vantrel");
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(events.BusyCalls, events.UnbusyCalls);

@@ -301,7 +301,8 @@ TEST_F(Window_, HoverTipsInPanelOne) {
     window->show(); // no index: the views are hidden and the background is bare
     for (const auto& row : table) {
         window->Panel[0]->setText("before");
-        const QPoint at = row.control == window->Client ? QPoint(20, window->Client->height() - 20) : QPoint(2, 2);
+        const QPoint at =
+            row.control == window->Client ? QPoint(20, window->Client->height() - 20) : QPoint(2, 2);
         QCursor::setPos(row.control->mapToGlobal(at));
         // Unhandled moves pass on to the parent, as they do under the pointer.
         QMouseEvent move(QEvent::MouseMove, at, row.control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -325,9 +326,10 @@ TEST_F(Window_, ButtonCaptionsFitTheirButtons) {
         const QFontMetrics fm = b->fontMetrics();
         const QString caption = QString(b->text()).remove('&');
         // One-line buttons need the caption on one line; taller ones may wrap it.
-        const QRect needed = room.height() < 2 * fm.lineSpacing()
-                                 ? QRect(room.topLeft(), QSize(fm.horizontalAdvance(caption), fm.height()))
-                                 : fm.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        const QRect needed =
+            room.height() < 2 * fm.lineSpacing()
+                ? QRect(room.topLeft(), QSize(fm.horizontalAdvance(caption), fm.height()))
+                : fm.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
         EXPECT_TRUE(room.contains(needed)) << name << " needs " << needed.width() << " x " << needed.height()
                                            << " in " << room.width() << " x " << room.height();
         // As painted: no ink in the outer columns, so nothing is cut off.

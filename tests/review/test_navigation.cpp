@@ -26,7 +26,8 @@ std::vector<IndexRecord> FlaggedRecords(const QTemporaryDir& dir) {
     const int16_t e[8] = {0, 0, 0, -1, 0, 0, -1, 0};
     std::vector<IndexRecord> out;
     for (int i = 0; i < 8; ++i)
-        out.push_back(Record(QFile::encodeName(dir.filePath(QString("P%1.TIF").arg(i + 1))), 0, d[i], m[i], e[i]));
+        out.push_back(
+            Record(QFile::encodeName(dir.filePath(QString("P%1.TIF").arg(i + 1))), 0, d[i], m[i], e[i]));
     return out;
 }
 
@@ -197,8 +198,8 @@ TEST_F(Navigation_, GotoTakesTheLeadingNumberRoundedAndIgnoresTheFilter) {
         const char* answer;
         int32_t record; // 0: the not-found message
     } cases[] = {
-        {"3", 3}, {"8", 8}, {"3.5", 4}, {"2.5", 2}, {" 7 apples", 7}, {"1", 1},
-        {"0", 0}, {"", 0}, {"abc", 0}, {"-3", 0}, {"1e9", 0}, {"9", 0}, {"8.5", 0},
+        {"3", 3}, {"8", 8},   {"3.5", 4}, {"2.5", 2}, {" 7 apples", 7}, {"1", 1},   {"0", 0},
+        {"", 0},  {"abc", 0}, {"-3", 0},  {"1e9", 0}, {"9", 0},         {"8.5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -238,7 +239,7 @@ TEST_F(Navigation_, AutoStepMenuAcceptsOneToNinetyNineSeconds) {
         int interval; // 0: the error message
     } cases[] = {
         {"2", 1, 2000}, {"1", -1, 1000}, {"99", 1, 99000}, {"1.5", -1, 1500}, {"0.5", 1, 0},
-        {"100", 1, 0},  {"x", 1, 0},     {"", -1, 0},      {"-2", 1, 0},     {nullptr, 1, 0},
+        {"100", 1, 0},  {"x", 1, 0},     {"", -1, 0},      {"-2", 1, 0},      {nullptr, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer ? c.answer : "Cancel");
@@ -308,10 +309,8 @@ TEST_F(Navigation_, TickStepsInItsDirectionAndStaysOnAtTheEnds) {
         std::vector<int32_t> ticks;
         int messages; // "no more files" over all ticks
     } cases[] = {
-        {1, Navigation::AllFiles, 6, {7, 8, 8, 8}, 0},
-        {-1, Navigation::AllFiles, 3, {2, 1, 1}, 0},
-        {1, Navigation::OnlyMarked, 1, {3, 6, 7, 7, 7}, 2},
-        {-1, Navigation::OnlyDeleted, 8, {6, 2, 2}, 1},
+        {1, Navigation::AllFiles, 6, {7, 8, 8, 8}, 0},      {-1, Navigation::AllFiles, 3, {2, 1, 1}, 0},
+        {1, Navigation::OnlyMarked, 1, {3, 6, 7, 7, 7}, 2}, {-1, Navigation::OnlyDeleted, 8, {6, 2, 2}, 1},
         {-1, Navigation::WithEnhancements, 1, {1, 1}, 2}, // record 1 does not match
     };
     for (const auto& c : cases) {
@@ -407,7 +406,8 @@ TEST_F(Navigation_, AnIndexThatVanishesDuringASearchIsReportedOnce) {
     Navigation::Next(station);
     ASSERT_EQ(prompts.records.size(), 1u);
     EXPECT_EQ(prompts.records[0].title, "System Error");
-    EXPECT_TRUE(prompts.records[0].text.contains("Err Number  : 53")) << prompts.records[0].text.toStdString();
+    EXPECT_TRUE(prompts.records[0].text.contains("Err Number  : 53"))
+        << prompts.records[0].text.toStdString();
     EXPECT_FALSE(station.CommandBusy);
 
     // The tick reports it once and stops stepping.

@@ -72,9 +72,10 @@ TEST_F(Startup_, FirstStartWithEmptySettingsWritesTheTableOnce) {
     EXPECT_TRUE(prompts.records.empty()) << prompts.Texts().join("|").toStdString();
     EXPECT_GE(clock.Waited, 4.9); // the splash stays up for five seconds
     const QString text = Registry();
-    for (const char* line : {"\"Last File\"=\"\"", "\"Last Index\"=dword:00000000", "\"Total Indexes\"=dword:00000000",
-                             "\"Refresh Delay\"=dword:00000000", "\"Display Admin Tools\"=dword:00000000",
-                             "\"Display Fixed Image\"=dword:00000000", "\"Backup Image\"=dword:00000000"})
+    for (const char* line :
+         {"\"Last File\"=\"\"", "\"Last Index\"=dword:00000000", "\"Total Indexes\"=dword:00000000",
+          "\"Refresh Delay\"=dword:00000000", "\"Display Admin Tools\"=dword:00000000",
+          "\"Display Fixed Image\"=dword:00000000", "\"Backup Image\"=dword:00000000"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Thumbnails"));
 }
@@ -89,7 +90,8 @@ TEST_F(Startup_, ReopensTheLastIndexAtTheRememberedRecord) {
         const QString idx = MakeIndex(10);
         Settings(idx, row.lastIndex);
         Start();
-        EXPECT_EQ(window->windowTitle(), QString("Vantrel - job.idx - %1 of 10").arg(row.shown)) << row.lastIndex;
+        EXPECT_EQ(window->windowTitle(), QString("Vantrel - job.idx - %1 of 10").arg(row.shown))
+            << row.lastIndex;
         EXPECT_EQ(station->HeldRecordNumber, row.shown);
         window->ForceClose = true;
         window.reset();
@@ -101,8 +103,10 @@ TEST_F(Startup_, MissingLastIndexIsReportedOnceByName) {
     Settings(dir.filePath("gone.idx"), 3);
     Start();
     ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(prompts.records[0].text, "There was an error while trying to load the last open index file.  The index "
-                                        "file [" + dir.filePath("gone.idx") + "] is missing or is invalid.");
+    EXPECT_EQ(prompts.records[0].text,
+              "There was an error while trying to load the last open index file.  The index "
+              "file [" +
+                  dir.filePath("gone.idx") + "] is missing or is invalid.");
     EXPECT_EQ(prompts.records[0].title, "Vantrel");
     EXPECT_EQ(window->windowTitle(), "Vantrel - No Index Loaded");
     EXPECT_TRUE(station->OpenIndexPath.isEmpty());
@@ -117,8 +121,10 @@ TEST_F(Startup_, HelpFileRules) {
         {"2\n\"zero, with comma\",one\n\"two\"\n", nullptr, 3},
         {"5,a,b,c\n", "Help file is corrupted.  Please reinstall.", 3},
         {"", "Help file is corrupted.  Please reinstall.", 0},
-        {nullptr, "The help file for this program is not available.  If this program does not run smoothly, please "
-                  "reinstall it.", 0},
+        {nullptr,
+         "The help file for this program is not available.  If this program does not run smoothly, please "
+         "reinstall it.",
+         0},
     };
     for (const auto& row : table) {
         QFile::remove(programFolder + "/help.dat");

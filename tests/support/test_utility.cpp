@@ -30,9 +30,14 @@ TEST(Utility, InStrLast) {
         const char* text;
         const char* sought;
         int position;
-    } table[] = {{"C:\\images\\page1.tif", "\\", 10}, {"page1.tif", "\\", 0}, {"a", "\\", -1},
-                 {"", "x", -1},                       {"ab", "abc", -1},    {"aaa", "aa", 2},
-                 {"a/b\\c", "/", 2},                  {"AbA", "a", 0}};
+    } table[] = {{"C:\\images\\page1.tif", "\\", 10},
+                 {"page1.tif", "\\", 0},
+                 {"a", "\\", -1},
+                 {"", "x", -1},
+                 {"ab", "abc", -1},
+                 {"aaa", "aa", 2},
+                 {"a/b\\c", "/", 2},
+                 {"AbA", "a", 0}};
     for (const auto& row : table) {
         EXPECT_EQ(InStrLast(QString(row.text), QString(row.sought)), row.position) << row.text;
         EXPECT_EQ(InStrLast(std::string(row.text), std::string(row.sought)), row.position) << row.text;

@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 const QString Clock = QString(VANTREL_DATA_DIR) + "/clock.avi";
@@ -25,7 +25,11 @@ TEST(WaitDialog, CancelAndEscapeSetCanceledAndLeaveTheDialogUp) {
         std::function<void(frmWaitDialog&)> act;
     } cases[] = {
         {"Cancel", [](frmWaitDialog& d) { d.cmdCancel->click(); }},
-        {"Cancel twice", [](frmWaitDialog& d) { d.cmdCancel->click(); d.cmdCancel->click(); }},
+        {"Cancel twice",
+         [](frmWaitDialog& d) {
+             d.cmdCancel->click();
+             d.cmdCancel->click();
+         }},
         {"Escape on the dialog", [](frmWaitDialog& d) { PressEscape(&d); }},
         {"Escape on the button", [](frmWaitDialog& d) { PressEscape(d.cmdCancel); }},
     };

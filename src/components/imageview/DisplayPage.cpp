@@ -14,7 +14,8 @@ namespace imageview {
 namespace {
 
 [[noreturn]] void Invalid(const std::string& path, const std::string& why) {
-    throw SystemError(ErrorNumber::InvalidPicture, "Invalid picture: " + path + " (" + why + ")", "ImageView");
+    throw SystemError(ErrorNumber::InvalidPicture, "Invalid picture: " + path + " (" + why + ")",
+                      "ImageView");
 }
 
 size_t DecodedBytes(int w, int h, int depth) {
@@ -170,7 +171,8 @@ lept::PixPtr Reduce(PIX* pix, double scale, bool exact) {
         if (!eight)
             return nullptr;
         lept::PixPtr smooth(pixScaleSmooth(eight.get(), float(scale), float(scale)));
-        return smooth ? std::move(smooth) : lept::PixPtr(pixScaleBySampling(eight.get(), float(scale), float(scale)));
+        return smooth ? std::move(smooth)
+                      : lept::PixPtr(pixScaleBySampling(eight.get(), float(scale), float(scale)));
     }
     lept::PixPtr smooth(pixScale(pix, float(scale), float(scale)));
     return smooth ? std::move(smooth) : lept::PixPtr(pixScaleBySampling(pix, float(scale), float(scale)));

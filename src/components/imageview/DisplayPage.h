@@ -18,10 +18,10 @@ namespace imageview {
 constexpr size_t KeepBudget = size_t(64) << 20;
 
 struct DisplayPage {
-    lept::PixPtr pix;    // 1, 8 or 32 bpp, no colormap, no alpha
-    QSize full;          // the page's own pixel size
-    QSize size;          // the size of pix
-    double kept = 1.0;   // pix width / full width (1 unless reduced)
+    lept::PixPtr pix;  // 1, 8 or 32 bpp, no colormap, no alpha
+    QSize full;        // the page's own pixel size
+    QSize size;        // the size of pix
+    double kept = 1.0; // pix width / full width (1 unless reduced)
 };
 
 // Decodes the first page of an image file for showing. Throws SystemError:

@@ -48,7 +48,8 @@ std::vector<int> CheckedPages(const std::string& path, const std::vector<uint8_t
 [[noreturn]] void WriteFailed(const std::string& path, int err) {
     if (err == ENOSPC || err == EDQUOT || err == EIO || err == EACCES || err == EROFS)
         fs::ThrowErrno(err, "write picture", path);
-    throw SystemError(ErrorNumber::PathFileAccess, lept::Failure("Cannot write the picture " + path), "ImageView");
+    throw SystemError(ErrorNumber::PathFileAccess, lept::Failure("Cannot write the picture " + path),
+                      "ImageView");
 }
 
 // Whether the page decoded for showing is the whole of a file of one
@@ -174,7 +175,8 @@ void SaveTurned(const std::string& path, int quarterTurns, PIX* shown) {
     // A file marked read-only keeps its picture, even for a user the system
     // would let replace it.
     if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-        throw SystemError(ErrorNumber::PermissionDenied, "Permission denied: " + path + " is read-only", "ImageView");
+        throw SystemError(ErrorNumber::PermissionDenied, "Permission denied: " + path + " is read-only",
+                          "ImageView");
 
     l_int32 format = IFF_UNKNOWN;
     if (findFileFormat(path.c_str(), &format) != 0)

@@ -7,12 +7,12 @@
 
 #include <QFile>
 #include <QPaintEvent>
-#include <QPrinter>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -48,9 +48,7 @@ bool ImageView::StampOf(const std::string& native, FileStamp* stamp) {
     struct stat st;
     if (::stat(native.c_str(), &st) != 0)
         return false;
-    *stamp = {st.st_dev,
-              st.st_ino,
-              st.st_size,
+    *stamp = {st.st_dev, st.st_ino, st.st_size,
               (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
               (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
     return true;
@@ -189,8 +187,6 @@ void ImageView::CloseImage() {
     viewport()->update();
 }
 
-
-
 void ImageView::DropPage() {
     m_page = {};
     m_native.clear();
@@ -232,7 +228,8 @@ void ImageView::Relayout() {
         }
     }
     m_scale = s;
-    m_content = s > 0 ? QSize(std::max(1, int(std::lround(rw * s))), std::max(1, int(std::lround(rh * s)))) : QSize();
+    m_content =
+        s > 0 ? QSize(std::max(1, int(std::lround(rw * s))), std::max(1, int(std::lround(rh * s)))) : QSize();
     setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int vw = area.width() - (needV ? bar : 0), vh = area.height() - (needH ? bar : 0);
@@ -261,9 +258,9 @@ void ImageView::paintEvent(QPaintEvent* event) {
         return;
     const QSize view = viewport()->size();
     const int ox = m_content.width() < view.width() ? (view.width() - m_content.width()) / 2
-                                                      : -horizontalScrollBar()->value();
+                                                    : -horizontalScrollBar()->value();
     const int oy = m_content.height() < view.height() ? (view.height() - m_content.height()) / 2
-                                                        : -verticalScrollBar()->value();
+                                                      : -verticalScrollBar()->value();
     const QRect shown = QRect(QPoint(ox, oy), m_content).intersected(event->rect());
     if (shown.isEmpty())
         return;
@@ -280,16 +277,18 @@ void ImageView::paintEvent(QPaintEvent* event) {
         // The exposed part with a margin, so that small scrolls reuse it.
         const QRect margin = shown.adjusted(-64, -64, 64, 64).translated(-ox, -oy);
         need = QRect(QPoint(int(std::floor(margin.left() / ps)), int(std::floor(margin.top() / ps))),
-                     QPoint(int(std::ceil((margin.right() + 1) / ps)), int(std::ceil((margin.bottom() + 1) / ps))))
+                     QPoint(int(std::ceil((margin.right() + 1) / ps)),
+                            int(std::ceil((margin.bottom() + 1) / ps))))
                    .intersected(whole);
     }
-    const QRect exposedKept =
-        drawWhole ? whole
-                  : QRect(QPoint(int(std::floor((shown.left() - ox) / ps)), int(std::floor((shown.top() - oy) / ps))),
-                          QPoint(int(std::ceil((shown.right() + 1 - ox) / ps)) - 1,
-                                 int(std::ceil((shown.bottom() + 1 - oy) / ps)) - 1))
-                        .intersected(whole);
-    if (m_drawn.isNull() || m_drawnTurns != turns || m_drawnScale != ps || !m_drawnRect.contains(exposedKept)) {
+    const QRect exposedKept = drawWhole ? whole
+                                        : QRect(QPoint(int(std::floor((shown.left() - ox) / ps)),
+                                                       int(std::floor((shown.top() - oy) / ps))),
+                                                QPoint(int(std::ceil((shown.right() + 1 - ox) / ps)) - 1,
+                                                       int(std::ceil((shown.bottom() + 1 - oy) / ps)) - 1))
+                                              .intersected(whole);
+    if (m_drawn.isNull() || m_drawnTurns != turns || m_drawnScale != ps ||
+        !m_drawnRect.contains(exposedKept)) {
         m_drawn = imageview::RenderPart(m_page.pix.get(), need, turns, ps);
         // Smoothed drawing is fastest from 32-bit pixels; convert once, not at every paint.
         if (ps < 1.0 && !m_drawn.isNull())

@@ -2,11 +2,11 @@
 #include "components/imageview/DisplayPage.h"
 
 #include <QAbstractScrollArea>
-#include <memory>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <future>
+#include <memory>
 #include <sys/types.h>
 #include <vector>
 
@@ -153,8 +153,8 @@ private:
     std::string m_scanTarget;
     void SaveScan();
 
-    double m_scale = 0;   // display pixels per full page pixel
-    QSize m_content;      // turned page at m_scale
+    double m_scale = 0; // display pixels per full page pixel
+    QSize m_content;    // turned page at m_scale
     bool m_inRelayout = false;
 
     // What was last drawn: the whole page, or the visible part of a large one.

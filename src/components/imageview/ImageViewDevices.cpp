@@ -162,7 +162,8 @@ void ImageView::AcquireImage() {
     // The scan runs on a worker thread so that the windows keep painting;
     // input waits, as the command that asked for the scan blocks commands.
     const scanner::ScanRequest request{m_scannerDevice.toStdString(), dpi, bilevel};
-    std::future<scanner::ScanResult> pending = std::async(std::launch::async, [request] { return scanner::Scan(request); });
+    std::future<scanner::ScanResult> pending =
+        std::async(std::launch::async, [request] { return scanner::Scan(request); });
     while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     const scanner::ScanResult scan = pending.get();
@@ -224,8 +225,9 @@ void ImageView::PrintImage() {
         page.reset(pixReadMem(bytes.data(), bytes.size()));
     }
     if (!page)
-        Fail(ErrorNumber::InvalidPicture, m_native.empty() ? "No picture is loaded to print."
-                                                           : lept::Failure("read " + m_native + " for printing"));
+        Fail(ErrorNumber::InvalidPicture, m_native.empty()
+                                              ? "No picture is loaded to print."
+                                              : lept::Failure("read " + m_native + " for printing"));
     const int turns = Turns();
     lept::PixPtr turned(turns ? pixRotateOrth(page.get(), turns) : pixClone(page.get()));
     if (!turned)
@@ -233,9 +235,11 @@ void ImageView::PrintImage() {
     int xres = pixGetXRes(page.get()), yres = pixGetYRes(page.get());
     if (turns % 2)
         std::swap(xres, yres);
-    lept::PixPtr plain(pixGetColormap(turned.get()) ? pixRemoveColormap(turned.get(), REMOVE_CMAP_BASED_ON_SRC)
-                                                    : pixClone(turned.get()));
-    if (plain && pixGetDepth(plain.get()) != 1 && pixGetDepth(plain.get()) != 8 && pixGetDepth(plain.get()) != 32)
+    lept::PixPtr plain(pixGetColormap(turned.get())
+                           ? pixRemoveColormap(turned.get(), REMOVE_CMAP_BASED_ON_SRC)
+                           : pixClone(turned.get()));
+    if (plain && pixGetDepth(plain.get()) != 1 && pixGetDepth(plain.get()) != 8 &&
+        pixGetDepth(plain.get()) != 32)
         plain.reset(pixConvertTo32(plain.get()));
     const QImage image = plain ? lept::ToQImage(plain.get()) : QImage();
     if (image.isNull())
@@ -247,7 +251,8 @@ void ImageView::PrintImage() {
         m_printer->setDocName(QFile::decodeName(QByteArray::fromStdString(fs::BaseName(shownFile))));
     QPainter painter;
     if (!painter.begin(m_printer.get()))
-        Fail(ErrorNumber::DeviceIO, "The printer " + m_printer->printerName().toStdString() + " cannot be started.");
+        Fail(ErrorNumber::DeviceIO,
+             "The printer " + m_printer->printerName().toStdString() + " cannot be started.");
     // Without this Qt would send a bilevel page as a lossy colour JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     // The painter's origin is the top-left corner of the printable area.

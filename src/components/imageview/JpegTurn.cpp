@@ -23,8 +23,8 @@ using TjBuffer = std::unique_ptr<unsigned char, TjFree>;
 
 [[noreturn]] void Fail(const std::string& what, void* handle) {
     std::string detail = handle ? tjGetErrorStr2(handle) : "";
-    throw SystemError(ErrorNumber::InvalidPicture, "Cannot turn the JPEG picture: " + what +
-                                                       (detail.empty() ? "" : " (" + detail + ")"),
+    throw SystemError(ErrorNumber::InvalidPicture,
+                      "Cannot turn the JPEG picture: " + what + (detail.empty() ? "" : " (" + detail + ")"),
                       "ImageView");
 }
 
@@ -92,7 +92,8 @@ std::vector<uint8_t> Reencode(const std::vector<uint8_t>& jpeg, int quarterTurns
     if (!dec)
         Fail("no decoder", nullptr);
     int w = 0, h = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(dec.get(), jpeg.data(), (unsigned long)jpeg.size(), &w, &h, &subsamp, &colorspace) != 0)
+    if (tjDecompressHeader3(dec.get(), jpeg.data(), (unsigned long)jpeg.size(), &w, &h, &subsamp,
+                            &colorspace) != 0)
         Fail("header", dec.get());
     int pf = TJPF_RGB;
     if (colorspace == TJCS_GRAY)
@@ -144,7 +145,8 @@ std::vector<uint8_t> Reencode(const std::vector<uint8_t>& jpeg, int quarterTurns
         Fail("no encoder", nullptr);
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    if (tjCompress2(enc.get(), turned.data(), tw, 0, th, pf, &out, &outSize, subsamp, 95, TJFLAG_ACCURATEDCT) != 0) {
+    if (tjCompress2(enc.get(), turned.data(), tw, 0, th, pf, &out, &outSize, subsamp, 95,
+                    TJFLAG_ACCURATEDCT) != 0) {
         tjFree(out);
         Fail("encode", enc.get());
     }

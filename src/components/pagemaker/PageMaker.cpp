@@ -90,18 +90,33 @@ QImage DrawPage(const PageSpec& spec) {
 }
 
 void WritePage(const QImage& page, const std::string& path, Format format, int dpi, bool bilevel) {
-    const bool oneBit = format == Format::TiffG4 || format == Format::Pnm || (bilevel && format != Format::Jpeg);
+    const bool oneBit =
+        format == Format::TiffG4 || format == Format::Pnm || (bilevel && format != Format::Jpeg);
     PixPtr pix = ToPix(page, oneBit);
     pixSetResolution(pix.get(), dpi, dpi);
     int rc = 1;
     switch (format) {
-    case Format::TiffG4: rc = pixWriteTiff(path.c_str(), pix.get(), IFF_TIFF_G4, "w"); break;
-    case Format::TiffLzw: rc = pixWriteTiff(path.c_str(), pix.get(), IFF_TIFF_LZW, "w"); break;
-    case Format::TiffUncompressed: rc = pixWriteTiff(path.c_str(), pix.get(), IFF_TIFF, "w"); break;
-    case Format::Png: rc = pixWrite(path.c_str(), pix.get(), IFF_PNG); break;
-    case Format::Jpeg: rc = pixWriteJpeg(path.c_str(), pix.get(), 90, 0); break;
-    case Format::Bmp: rc = pixWrite(path.c_str(), pix.get(), IFF_BMP); break;
-    case Format::Pnm: rc = pixWrite(path.c_str(), pix.get(), IFF_PNM); break;
+    case Format::TiffG4:
+        rc = pixWriteTiff(path.c_str(), pix.get(), IFF_TIFF_G4, "w");
+        break;
+    case Format::TiffLzw:
+        rc = pixWriteTiff(path.c_str(), pix.get(), IFF_TIFF_LZW, "w");
+        break;
+    case Format::TiffUncompressed:
+        rc = pixWriteTiff(path.c_str(), pix.get(), IFF_TIFF, "w");
+        break;
+    case Format::Png:
+        rc = pixWrite(path.c_str(), pix.get(), IFF_PNG);
+        break;
+    case Format::Jpeg:
+        rc = pixWriteJpeg(path.c_str(), pix.get(), 90, 0);
+        break;
+    case Format::Bmp:
+        rc = pixWrite(path.c_str(), pix.get(), IFF_BMP);
+        break;
+    case Format::Pnm:
+        rc = pixWrite(path.c_str(), pix.get(), IFF_PNM);
+        break;
     }
     if (rc != 0)
         throw SystemError(ErrorNumber::PathFileAccess, "cannot write page " + path, "PageMaker");

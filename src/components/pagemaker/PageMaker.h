@@ -13,12 +13,12 @@ struct PageSpec {
     int width = 2480;
     int height = 3508;
     int dpi = 300;
-    double skewDegrees = 0;  // clockwise
-    int textLines = 40;      // 0 for a blank page
+    double skewDegrees = 0; // clockwise
+    int textLines = 40;     // 0 for a blank page
     bool blackBorder = false;
-    int specks = 0;          // isolated 2-3 pixel specks
+    int specks = 0; // isolated 2-3 pixel specks
     uint32_t seed = 1;
-    QString title;           // a heading drawn large at the top
+    QString title; // a heading drawn large at the top
 };
 
 enum class Format { TiffG4, TiffLzw, TiffUncompressed, Png, Jpeg, Bmp, Pnm };
@@ -26,6 +26,7 @@ enum class Format { TiffG4, TiffLzw, TiffUncompressed, Png, Jpeg, Bmp, Pnm };
 // An 8-bit grey page (white paper, black ink).
 QImage DrawPage(const PageSpec& spec);
 // Writes the page; bilevel for G4 and PNM, grey otherwise. Throws SystemError on failure.
-void WritePage(const QImage& page, const std::string& path, Format format, int dpi = 300, bool bilevel = true);
+void WritePage(const QImage& page, const std::string& path, Format format, int dpi = 300,
+               bool bilevel = true);
 
 } // namespace PageMaker
