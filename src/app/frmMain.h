@@ -43,7 +43,7 @@ public:
     void ApplyLayout() override;
 
     // Status bar panels 1 to 3 as before any record is shown.
-    void ClearPanels();
+    void ClearPanels() override;
     // Where panel 4 reads the Num Lock state from (tests give a fake).
     void SetNumLockSource(std::unique_ptr<NumLockState> source);
     // Panel 4 from the Num Lock state.

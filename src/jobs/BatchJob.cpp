@@ -1,5 +1,6 @@
 #include "jobs/BatchJob.h"
 
+#include "jobs/HeldRecord.h"
 #include "jobs/OwnedWindow.h"
 #include "jobs/ProgressBar.h"
 #include "jobs/frmBatchSettings.h"
@@ -181,7 +182,7 @@ void BatchJob::ReleaseWindow() {
     // The last record the job changed is stored now, not at some later read
     // that may never come (the operator may close the index or leave).
     if (m_options.storeHeld)
-        m_station.StoreHeldRecordOrReport();
+        StoreHeldRecordOrReport(m_station);
 }
 
 void BatchJob::Finish() {

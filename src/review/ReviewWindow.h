@@ -19,6 +19,8 @@ public:
 
     // Lays the controls out for the current client size.
     virtual void ApplyLayout() = 0;
+    // Status bar panels 1 to 3 as before any record is shown.
+    virtual void ClearPanels() = 0;
 
     std::array<ImageView*, 2> ImageView1{};
     QComboBox* Combo1 = nullptr;

@@ -1,6 +1,7 @@
 #include "review/StartupCommands.h"
 
 #include "components/imageview/ImageView.h"
+#include "jobs/HeldRecord.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Fs.h"
@@ -189,13 +190,13 @@ void LoadIndex(Station& station, ReviewWindow& window) {
     if (chosen.isEmpty())
         return;
     // The record on screen belongs to the index being left.
-    station.StoreHeldRecordOrReport();
+    StoreHeldRecordOrReport(station);
     OpenIndex(station, window, chosen, 1);
 }
 
 void CloseIndex(Station& station, ReviewWindow& window) {
     WriteSettings(station);
-    station.StoreHeldRecordOrReport();
+    StoreHeldRecordOrReport(station);
     NoIndexState(station, window);
 }
 
@@ -207,7 +208,7 @@ bool Shutdown(Station& station, ReviewWindow& window) {
         closing = station.prompts.MessageBox("Are you sure that you want to close this program?",
                                              "- Exit Program-", Prompts::OkCancel) != Prompts::Cancel;
     if (closing)
-        station.StoreHeldRecordOrReport();
+        StoreHeldRecordOrReport(station);
     if (station.WaitDialog)
         station.WaitDialog->close();
     if (station.StatusDialog)

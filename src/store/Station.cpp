@@ -1,9 +1,7 @@
 #include "store/Station.h"
 
-#include "components/cleanup/CleanupEngine.h"
 #include "platform/Fs.h"
 #include "platform/SystemError.h"
-#include "support/modDebugLog.h"
 
 #include <QFile>
 #include <cerrno>
@@ -138,17 +136,6 @@ void Station::StoreHeldRecord() {
     OpenedIndex index;
     OpenIndexFile(path, index);
     WriteHeld(index, CurrentRecord, HeldRecordNumber, path);
-}
-
-bool Station::StoreHeldRecordOrReport() {
-    try {
-        StoreHeldRecord();
-        return true;
-    } catch (const SystemError& e) {
-        modDebugLog::ShowSystemError(prompts, e.number, QString::fromLocal8Bit(e.what()),
-                                     QString::fromStdString(e.source));
-        return false;
-    }
 }
 
 QByteArray Station::LoadRecord(int32_t n) {

@@ -42,8 +42,6 @@ public:
     // the open one, so that the operator's last decision is never dropped.
     // Throws SystemError as LoadRecord does.
     void StoreHeldRecord();
-    // StoreHeldRecord with a failure shown to the operator; false then.
-    bool StoreHeldRecordOrReport();
     // Empties CurrentRecord and the record numbers; writes nothing.
     void ClearRecordState();
     // Whole records in the file (trailing bytes ignored); 0 when it cannot be read.
