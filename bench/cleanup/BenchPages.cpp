@@ -26,23 +26,31 @@ PixPtr Working(PIX* decoded, cleanup::PageKind* kind) {
     return cleanup::ToWorkingDepth(decoded, kind);
 }
 
+// Ink by one global threshold halfway between the paper and the darkest ink.
 PixPtr Dark(PIX* pix) {
-    return cleanup::Take(pixConvertTo1(pix, 128), "threshold a page");
+    if (pixGetDepth(pix) == 1)
+        return cleanup::Take(pixClone(pix), "threshold a page");
+    PixPtr grey = cleanup::Take(pixConvertTo8(pix, 0), "threshold a page");
+    l_uint32 paper = 255, ink = 0;
+    pixGetRankValue(grey.get(), 4, 0.9f, &paper);
+    pixGetRankValue(grey.get(), 4, 0.005f, &ink);
+    return cleanup::Take(pixThresholdToBinary(grey.get(), int(paper + ink + 1) / 2), "threshold a page");
 }
 
 // The skew of a page by projection profiles alone: the bottom centres of
 // letter-sized shapes are projected along each trial angle, and the angle
 // whose profile is sharpest (largest sum of squares) is the angle of the text
 // lines. Independent of the engine's finder. NaN without enough letters.
-double ProjectionSkew(PIX* page, int dpi) {
+double ProjectionSkew(PIX* page) {
     PixPtr ink = Dark(page);
     cleanup::BoxaPtr boxes = cleanup::Take(pixConnCompBB(ink.get(), 8), "measure the skew");
-    const double mm = dpi / 25.4;
+    // Letters by their size against the page, whatever the stored resolution.
+    const double side = std::min(pixGetWidth(page), pixGetHeight(page));
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         l_int32 x, y, bw, bh;
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
-        if (bh >= 0.8 * mm && bh <= 8 * mm && bw <= 3 * bh && bw >= 2)
+        if (bh >= std::max(4.0, 0.004 * side) && bh <= 0.04 * side && bw <= 3 * bh && bw >= 2)
             points.push_back({x + bw / 2.0, double(y + bh)});
     }
     if (points.size() < 150)
@@ -141,7 +149,7 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
     double picBefore = 0, picAfter = 0;
     long textBefore = 0, textAfter = 0;
     struct Speed {
-        double ours = 0, peer = 0;
+        double ours = 0, oursFile = 0, peer = 0;
         int pages = 0;
     };
     std::map<std::string, Speed> speed;
@@ -156,7 +164,7 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
         PixPtr straight = Working(decoded.get(), &kind);
         const int dpi = cleanup::EffectiveDpi(decoded.get());
         // Deskew at known turns.
-        const double own = ProjectionSkew(straight.get(), dpi);
+        const double own = ProjectionSkew(straight.get());
         double sum = 0, worst = 0;
         CleanupSettings s;
         s.deskewMaxAngle = 8;
@@ -193,20 +201,26 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
         picBefore += CountOn(darkBefore.get());
         picAfter += CountOn(darkAfter.get());
         // Speed of the whole file against unpaper, processor time.
-        const std::string out = (work + "/page-out." + QFileInfo(name).suffix()).toStdString();
+        // Both read and write the same uncompressed file, so that the
+        // figures compare cleaning, not JPEG or TIFF coding.
+        const QString pnm = work + "/page.pnm";
+        WritePix(straight.get(), pnm, IFF_PNM);
         Stopwatch sw;
-        engine.ProcessFile(path.toStdString(), out);
+        engine.ProcessFile(pnm.toStdString(), (work + "/page-ours.pnm").toStdString());
         const double ours = sw.Elapsed().cpu;
+        Stopwatch swFile;
+        engine.ProcessFile(path.toStdString(),
+                           (work + "/page-out." + QFileInfo(name).suffix()).toStdString());
+        const double oursFile = swFile.Elapsed().cpu;
         double peer = 0;
         if (unpaper) {
-            const QString pnm = work + "/page.pnm";
-            WritePix(straight.get(), pnm, IFF_PNM);
             Times t;
             Run({"unpaper", "--overwrite", pnm.toStdString(), (work + "/page-out.pnm").toStdString()}, &t);
             peer = t.cpu;
         }
         Speed& sp = speed[KindName(kind)];
         sp.ours += ours;
+        sp.oursFile += oursFile;
         sp.peer += peer;
         ++sp.pages;
         const std::string picture =
@@ -232,11 +246,15 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
            "target 100");
     Figure("text shapes kept (%)", textBefore > 0 ? 100.0 * textAfter / textBefore : 100, 1, "target 100");
     for (const auto& [kind, sp] : speed) {
-        const std::string label = "ProcessFile per " + kind + " page (ms, cpu)";
+        const std::string label = "ProcessFile per " + kind + " page, PNM (ms, cpu)";
         Figure(label.c_str(), 1000 * sp.ours / sp.pages, 1);
+        const std::string fileLabel = "ProcessFile per " + kind + " page, own file (ms, cpu)";
+        Figure(fileLabel.c_str(), 1000 * sp.oursFile / sp.pages, 1);
         if (unpaper) {
             const std::string ratio = "speed-up over unpaper, " + kind + " pages";
             Figure(ratio.c_str(), sp.peer / sp.ours, 1, "target >= 20");
+            const std::string fileRatio = "  the same, ours from the page's own file";
+            Figure(fileRatio.c_str(), sp.peer / sp.oursFile, 1);
         }
     }
 }
