@@ -9,8 +9,12 @@ namespace cleanup {
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-// Below this the skew finder's answer is not trusted.
-constexpr float MinSkewConfidence = 3.0f;
+// From this confidence on the skew finder's answer is taken as it is.
+constexpr float SureSkewConfidence = 3.0f;
+// Below this there are no text lines to speak of, whatever the angle.
+constexpr float MinSkewConfidence = 1.6f;
+// Two estimates taken at different reductions agree within this (degrees).
+constexpr double SkewAgreement = 0.12;
 constexpr double MinSkewDegrees = 0.05;
 // Pages smaller than this on a side carry too little text to measure.
 constexpr int MinMeasurableSide = 64;
@@ -59,8 +63,29 @@ int CorrectOrientation(Page& page, const CleanupSettings& s) {
     if (quads % 2 == 1)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
     page.pix = std::move(turned);
+    page.pictures.reset();
     return quads;
 }
+
+namespace {
+struct SkewEstimate {
+    double angle = 0;
+    float conf = 0;
+    bool ok = false;
+};
+
+SkewEstimate EstimateSkew(PIX* ink, double maxAngle, int redSweep, int redSearch) {
+    SkewEstimate e;
+    float angle = 0, conf = 0, endScore = 0;
+    if (pixFindSkewSweepAndSearchScorePivot(ink, &angle, &conf, &endScore, redSweep, redSearch, 0.0f,
+                                            float(maxAngle + 1.0), 1.0f, 0.005f, L_SHEAR_ABOUT_CENTER) != 0)
+        return e;
+    e.angle = angle;
+    e.conf = conf;
+    e.ok = std::fabs(angle) <= maxAngle;
+    return e;
+}
+} // namespace
 
 double FindSkew(PIX* ink, double maxAngle, int dpi) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -75,15 +100,23 @@ double FindSkew(PIX* ink, double maxAngle, int dpi) {
     // A coarse sweep on a reduced page, then a fine search near full
     // resolution; very large pages are searched reduced as well.
     const double pixels = double(w) * h;
-    const int redSweep = dpi < 150 ? 2 : pixels > 64e6 ? 8 : 4;
+    const int redSweep = dpi < 150 ? (dpi < 100 ? 1 : 2) : pixels > 64e6 ? 8 : 4;
     const int redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
-    float angle = 0, conf = 0, endScore = 0;
-    if (pixFindSkewSweepAndSearchScorePivot(ink, &angle, &conf, &endScore, redSweep, redSearch, 0.0f,
-                                            float(maxAngle + 1.0), 1.0f, 0.005f, L_SHEAR_ABOUT_CENTER) != 0)
+    const SkewEstimate first = EstimateSkew(ink, maxAngle, redSweep, redSearch);
+    if (!first.ok || first.conf < MinSkewConfidence)
         return nan;
-    if (conf < MinSkewConfidence || std::fabs(angle) > maxAngle)
+    if (first.conf >= SureSkewConfidence)
+        return first.angle;
+    // Small text, a low resolution or few lines give a weak peak. Its angle
+    // is taken when a second look at another reduction finds the same one:
+    // on a page without text lines the two fall apart.
+    const int otherSweep = redSweep >= 2 ? redSweep / 2 : 2;
+    const int otherSearch = redSearch >= 2 ? redSearch / 2 : std::min(2, otherSweep);
+    const SkewEstimate second = EstimateSkew(ink, maxAngle, otherSweep, otherSearch);
+    if (!second.ok || second.conf < MinSkewConfidence ||
+        std::fabs(first.angle - second.angle) > SkewAgreement)
         return nan;
-    return angle;
+    return redSearch <= otherSearch ? first.angle : second.angle;
 }
 
 void RotatePage(Page& page, double degrees) {
@@ -110,6 +143,7 @@ void RotatePage(Page& page, double degrees) {
     }
     page.outside = std::move(outside);
     page.pix = std::move(turned);
+    page.pictures.reset();
 }
 
 namespace {
@@ -129,15 +163,18 @@ PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
 }
 } // namespace
 
-double MeasureSkew(PIX* page, double maxAngle, int dpi) {
+double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures) {
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
+    // Pictures carry no lines, only noise for the finder.
+    if (pictures)
+        pixSubtract(ink.get(), ink.get(), pictures);
     return FindSkew(ink.get(), maxAngle, dpi);
 }
 
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi);
+    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi, Pictures(page));
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
     RotatePage(page, angle);
@@ -166,6 +203,7 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     boxDestroy(&box);
     page.pix = Take(clipped, "crop the page");
     page.outside.reset();
+    page.pictures.reset();
     return true;
 }
 
@@ -191,6 +229,7 @@ bool Resize(Page& page, const CleanupSettings& s) {
     KeepResolution(scaled.get(), pix);
     page.pix = std::move(scaled);
     page.outside.reset();
+    page.pictures.reset();
     return true;
 }
 
@@ -204,6 +243,7 @@ bool ChangeResolution(Page& page, const CleanupSettings& s) {
         PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
         page.pix = std::move(scaled);
         page.outside.reset();
+        page.pictures.reset();
     }
     pixSetResolution(page.pix.get(), target, target);
     page.dpi = target;

@@ -135,6 +135,8 @@ long Despeckle(Page& page, const CleanupSettings& s) {
         PixPtr corners = CornerPixels(rest.get());
         pixOr(remove.get(), remove.get(), corners.get());
     }
+    // The dots of a halftone and the hatching of an engraving are no dust.
+    pixSubtract(remove.get(), remove.get(), Pictures(page));
     const long removed = CountOn(remove.get());
     if (removed > 0)
         EraseMasked(page, remove.get());
