@@ -28,8 +28,8 @@ PixPtr Working(PIX* decoded, cleanup::PageKind* kind) {
 
 // Ink by one global threshold halfway between the paper and the darkest ink.
 PixPtr Dark(PIX* pix) {
-    if (pixGetDepth(pix) == 1)
-        return cleanup::Take(pixClone(pix), "threshold a page");
+    if (pixGetDepth(pix) == 1) // a copy: callers mask it in place
+        return cleanup::Take(pixCopy(nullptr, pix), "threshold a page");
     PixPtr grey = cleanup::Take(pixConvertTo8(pix, 0), "threshold a page");
     l_uint32 paper = 255, ink = 0;
     pixGetRankValue(grey.get(), 4, 0.9f, &paper);
