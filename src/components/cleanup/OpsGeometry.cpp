@@ -165,9 +165,14 @@ PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
 
 double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures) {
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
-    // Pictures carry no lines, only noise for the finder.
-    if (pictures)
-        pixSubtract(ink.get(), ink.get(), pictures);
+    // Pictures carry no lines, only noise for the finder; but where the
+    // picture mask takes in the text as well, the whole ink is measured.
+    if (pictures) {
+        PixPtr text = Take(pixSubtract(nullptr, ink.get(), pictures), "measure the skew");
+        const double angle = FindSkew(text.get(), maxAngle, dpi);
+        if (!std::isnan(angle))
+            return angle;
+    }
     return FindSkew(ink.get(), maxAngle, dpi);
 }
 
