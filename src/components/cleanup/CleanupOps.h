@@ -52,6 +52,9 @@ int CorrectOrientation(Page& page, const CleanupSettings& s);
 // angle is found within +-maxAngle that is either clear at once or found
 // again at a second reduction.
 double FindSkew(PIX* ink, double maxAngle, int dpi);
+// The same with a floor on the finder's confidence; from 3 on, an angle is
+// taken only when a second reduction agrees with it.
+double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence);
 // The straightening angle of a page as Deskew measures it: on its ink less the
 // solid dark areas joined to the edge and less the pictures when given. NaN
 // when none is found.

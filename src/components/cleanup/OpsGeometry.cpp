@@ -88,6 +88,10 @@ SkewEstimate EstimateSkew(PIX* ink, double maxAngle, int redSweep, int redSearch
 } // namespace
 
 double FindSkew(PIX* ink, double maxAngle, int dpi) {
+    return FindSkewAbove(ink, maxAngle, dpi, MinSkewConfidence);
+}
+
+double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const int w = pixGetWidth(ink), h = pixGetHeight(ink);
     if (std::min(w, h) < MinMeasurableSide)
@@ -103,9 +107,9 @@ double FindSkew(PIX* ink, double maxAngle, int dpi) {
     const int redSweep = dpi < 150 ? (dpi < 100 ? 1 : 2) : pixels > 64e6 ? 8 : 4;
     const int redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
     const SkewEstimate first = EstimateSkew(ink, maxAngle, redSweep, redSearch);
-    if (!first.ok || first.conf < MinSkewConfidence)
+    if (!first.ok || first.conf < minConfidence)
         return nan;
-    if (first.conf >= SureSkewConfidence)
+    if (first.conf >= SureSkewConfidence && minConfidence < SureSkewConfidence)
         return first.angle;
     // Small text, a low resolution or few lines give a weak peak. Its angle
     // is taken when a second look at another reduction finds the same one:
@@ -165,15 +169,15 @@ PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
 
 double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures) {
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
-    // Pictures carry no lines, only noise for the finder; but where the
-    // picture mask takes in the text as well, the whole ink is measured.
-    if (pictures) {
-        PixPtr text = Take(pixSubtract(nullptr, ink.get(), pictures), "measure the skew");
-        const double angle = FindSkew(text.get(), maxAngle, dpi);
-        if (!std::isnan(angle))
-            return angle;
-    }
-    return FindSkew(ink.get(), maxAngle, dpi);
+    if (!pictures)
+        return FindSkew(ink.get(), maxAngle, dpi);
+    // Pictures carry no lines, only noise for the finder. Where the picture
+    // mask takes in the text as well, the whole ink is measured, but then
+    // only a clear peak found again at a second reduction counts: hatching
+    // and stripes in a picture must not turn the page.
+    PixPtr text = Take(pixSubtract(nullptr, ink.get(), pictures), "measure the skew");
+    const double angle = FindSkew(text.get(), maxAngle, dpi);
+    return std::isnan(angle) ? FindSkewAbove(ink.get(), maxAngle, dpi, SureSkewConfidence) : angle;
 }
 
 double Deskew(Page& page, const CleanupSettings& s) {
