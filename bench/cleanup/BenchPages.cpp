@@ -21,6 +21,9 @@ namespace bench {
 namespace {
 // Turns applied to each page, six in +-5 degrees as an operator's scanner might.
 const double Turns[] = {-4.6, -2.9, -1.3, 0.7, 2.2, 4.1};
+// Pages seen by eye to have their lines of text running down the page (a
+// title page scanned on its side): they have no skew to measure across.
+const QStringList TextDownThePage = {"lyra.005.jpg"};
 
 PixPtr Working(PIX* decoded, cleanup::PageKind* kind) {
     return cleanup::ToWorkingDepth(decoded, kind);
@@ -55,12 +58,14 @@ double ProjectionSkew(PIX* page) {
     }
     if (points.size() < 150)
         return std::nan("");
-    const double cx = pixGetWidth(page) / 2.0;
+    const double cx = pixGetWidth(page) / 2.0, half = pixGetWidth(page) / 2.0;
+    // A profile for each half of the page: one across two columns also
+    // peaks where the lines of one column meet other lines of the next.
     auto score = [&](double deg) {
         const double t = std::tan(deg * M_PI / 180.0);
-        std::map<long, double> bins;
+        std::map<std::pair<bool, long>, double> bins;
         for (const auto& [x, y] : points)
-            bins[std::lround((y - (x - cx) * t) / 2.0)] += 1;
+            bins[{x >= half, std::lround((y - (x - cx) * t) / 2.0)}] += 1;
         double s = 0;
         for (const auto& [k, n] : bins)
             s += n * n;
@@ -164,7 +169,7 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
         PixPtr straight = Working(decoded.get(), &kind);
         const int dpi = cleanup::EffectiveDpi(decoded.get());
         // Deskew at known turns.
-        const double own = ProjectionSkew(straight.get());
+        const double own = TextDownThePage.contains(name) ? std::nan("") : ProjectionSkew(straight.get());
         double sum = 0, worst = 0;
         CleanupSettings s;
         s.deskewMaxAngle = 8;

@@ -1,6 +1,7 @@
 #pragma once
 #include "CleanupSettings.h"
 #include "LeptonicaPix.h"
+#include <functional>
 
 // The engine's operations on one page, each a free function on a working
 // page (1, 8 or 32 bpp without colormap). They are applied in the order of
@@ -17,8 +18,10 @@ struct Page {
     // which border removal treats as lying beyond the page edge. Null otherwise.
     PixPtr outside;
     // The pictures of the page as PictureMask finds them, kept until the page
-    // is turned or resized. Null until first asked for.
+    // is resized or turned (a turn leaves a page without pictures without).
+    // Null until first asked for, and when the page has none.
     PixPtr pictures;
+    bool picturesKnown = false;
 };
 
 // The resolution the page's sizes are measured with: the stored x resolution
@@ -33,7 +36,10 @@ int ResolutionFromText(PIX* pix);
 // a 1 bpp mask of the page's size. Lines of ordinary text, flat dark areas and
 // paper are outside it. Erasers leave what lies inside alone.
 PixPtr PictureMask(PIX* pix, int dpi);
+// The page's picture mask, found once; null when the page has no pictures.
 PIX* Pictures(Page& page);
+// Forgets the page's pictures after its pixels moved.
+void ForgetPictures(Page& page);
 // Pixels for a length in millimetres at `dpi` (at least 1).
 int MmToPixels(double mm, int dpi);
 
@@ -56,8 +62,9 @@ double FindSkew(PIX* ink, double maxAngle, int dpi);
 // taken only when a second reduction agrees with it.
 double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence);
 // The straightening angle of a page as Deskew measures it: on its ink less the
-// solid dark areas joined to the edge and less the pictures when given. NaN
-// when none is found.
+// solid dark areas joined to the edge, by the whole ink and by its letters.
+// `hasPictures` is asked only when the page shows no letters. NaN when none is found.
+double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool()>& hasPictures);
 double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures = nullptr);
 // Deskew: the angle turned (0 when nothing was done).
 double Deskew(Page& page, const CleanupSettings& s);

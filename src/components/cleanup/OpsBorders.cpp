@@ -147,13 +147,15 @@ PixPtr EdgePieces(PIX* dark, PIX* outside, PIX* keep, int dpi) {
         l_int32 x, y, bw, bh;
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
         PixPtr part(pixaGetPix(parts.get(), i, L_CLONE));
-        l_int32 apart = 0;
-        PixPtr clipped = Take(pixCreate(bw, bh, 1), "remove the black border");
-        pixRasterop(clipped.get(), 0, 0, bw, bh, PIX_SRC, keep, x, y);
-        pixAnd(clipped.get(), clipped.get(), part.get());
-        pixZero(clipped.get(), &apart);
-        if (!apart)
-            continue; // touches a picture
+        if (keep) {
+            l_int32 apart = 0;
+            PixPtr clipped = Take(pixCreate(bw, bh, 1), "remove the black border");
+            pixRasterop(clipped.get(), 0, 0, bw, bh, PIX_SRC, keep, x, y);
+            pixAnd(clipped.get(), clipped.get(), part.get());
+            pixZero(clipped.get(), &apart);
+            if (!apart)
+                continue; // touches a picture
+        }
         // A sliver: long along an edge and no deeper than a millimetre or two.
         const bool alongSide = (x <= 1 || x + bw >= w - 1) && bw <= hug && bh >= 3 * mm;
         const bool alongTop = (y <= 1 || y + bh >= h - 1) && bh <= hug && bw >= 3 * mm;
@@ -188,7 +190,9 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
     PIX* pictures = Pictures(page);
     // Work at a quarter of the size: borders are large, and this is fast.
     PixPtr reduced = Take(pixReduceRankBinaryCascade(beyond.get(), 2, 2, 0, 0), "reduce the page");
-    PixPtr picturesReduced = Take(pixReduceRankBinaryCascade(pictures, 1, 1, 0, 0), "reduce the page");
+    PixPtr picturesReduced = pictures
+                                 ? Take(pixReduceRankBinaryCascade(pictures, 1, 1, 0, 0), "reduce the page")
+                                 : Take(pixCreateTemplate(reduced.get()), "reduce the page");
     const int rw = pixGetWidth(reduced.get()), rh = pixGetHeight(reduced.get());
     void** rows = pixGetLinePtrs(reduced.get(), nullptr);
     void** prows = pixGetLinePtrs(picturesReduced.get(), nullptr);
@@ -253,7 +257,8 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
         return 0;
 
     // Pictures are never part of a border, nor the few pixels around them.
-    PixPtr keep = Take(pixDilateBrick(nullptr, pictures, 5, 5), "remove the black border");
+    PixPtr keep =
+        pictures ? Take(pixDilateBrick(nullptr, pictures, 5, 5), "remove the black border") : PixPtr();
     PixPtr border;
     if (covered > 0) {
         // The exact border: the dark pixels of the region, and the ragged edge
@@ -262,7 +267,8 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
         PixPtr near = Take(pixDilateBrick(nullptr, region.get(), 2 * reach + 1, 2 * reach + 1),
                            "remove the black border");
         PixPtr limit = Take(pixAnd(nullptr, near.get(), beyond.get()), "remove the black border");
-        pixSubtract(limit.get(), limit.get(), keep.get());
+        if (keep)
+            pixSubtract(limit.get(), limit.get(), keep.get());
         pixSubtract(limit.get(), limit.get(), stop.get());
         border = Take(pixSeedfillBinary(nullptr, seed.get(), limit.get(), 8), "remove the black border");
         pixAnd(border.get(), border.get(), dark.get()); // what was brought in is white already

@@ -29,20 +29,47 @@ int ReductionFor(int dpi) {
 int Cells(double inches, int dpi, int factor) {
     return std::max(1, int(std::lround(inches * dpi / factor)));
 }
+
+// The picture mask at 1/`factor` of the page's size; null when there are no pictures.
+PixPtr ReducedPictures(PIX* pix, int dpi, int factor);
+
+PixPtr Expanded(PIX* reduced, PIX* pix, int factor) {
+    PixPtr mask = Take(pixCreate(pixGetWidth(pix), pixGetHeight(pix), 1), "find the pictures");
+    if (reduced) {
+        PixPtr big = Take(pixExpandReplicate(reduced, factor), "find the pictures");
+        pixRasterop(mask.get(), 0, 0, pixGetWidth(pix), pixGetHeight(pix), PIX_SRC, big.get(), 0, 0);
+    }
+    return mask;
+}
 } // namespace
 
 PIX* Pictures(Page& page) {
-    if (!page.pictures)
-        page.pictures = PictureMask(page.pix.get(), page.dpi);
+    if (!page.picturesKnown) {
+        // Most pages have none: then no full-size mask is made at all.
+        const int factor = ReductionFor(page.dpi);
+        PixPtr reduced = ReducedPictures(page.pix.get(), page.dpi, factor);
+        page.pictures = reduced ? Expanded(reduced.get(), page.pix.get(), factor) : PixPtr();
+        page.picturesKnown = true;
+    }
     return page.pictures.get();
 }
 
+void ForgetPictures(Page& page) {
+    page.pictures.reset();
+    page.picturesKnown = false;
+}
+
 PixPtr PictureMask(PIX* pix, int dpi) {
-    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
     const int factor = ReductionFor(dpi);
-    PixPtr mask = Take(pixCreate(w, h, 1), "find the pictures");
+    PixPtr reduced = ReducedPictures(pix, dpi, factor);
+    return Expanded(reduced.get(), pix, factor);
+}
+
+namespace {
+PixPtr ReducedPictures(PIX* pix, int dpi, int factor) {
+    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
     if (std::min(w, h) < 16 * factor)
-        return mask;
+        return PixPtr();
     PixPtr grey = ReducedGrey(pix, factor);
     // Bilevel pages are black on white by nature; a grey page's paper is
     // among its lightest pixels also when pictures cover most of it.
@@ -53,14 +80,14 @@ PixPtr PictureMask(PIX* pix, int dpi) {
     }
     const double span = double(paper) - double(ink);
     if (span < 40)
-        return mask; // no contrast: nothing to protect
+        return PixPtr(); // no contrast: nothing to protect
     // Pictures are where the tone lies between paper and ink and varies (a
     // halftone, a photograph, an engraving), or varies strongly (line work).
     // A flat dark area (a scanner border, a table around a book) is neither.
     // The page's own edge is no change of tone: the edge pixels are repeated.
     PixPtr padded = Take(pixAddRepeatedBorder(grey.get(), 1, 1, 1, 1), "find the pictures");
-    PixPtr maxi = Take(pixDilateGray(padded.get(), 3, 3), "find the pictures");
-    PixPtr mini = Take(pixErodeGray(padded.get(), 3, 3), "find the pictures");
+    PixPtr maxi = Take(pixDilateGray3(padded.get(), 3, 3), "find the pictures");
+    PixPtr mini = Take(pixErodeGray3(padded.get(), 3, 3), "find the pictures");
     PixPtr wide = Take(pixSubtractGray(nullptr, maxi.get(), mini.get()), "find the pictures");
     PixPtr range = Take(pixRemoveBorder(wide.get(), 1), "find the pictures");
     PixPtr varied =
@@ -94,11 +121,13 @@ PixPtr PictureMask(PIX* pix, int dpi) {
     // the picture's own edge and dark parts that the tone test left out.
     PixPtr core = Take(pixOpenBrick(nullptr, filled.get(), body, body), "find the pictures");
     const int margin = 2 * Cells(0.05, dpi, factor) + 1;
-    PixPtr pictures = Take(pixDilateBrick(nullptr, core.get(), margin, margin), "find the pictures");
-    PixPtr big = Take(pixExpandReplicate(pictures.get(), factor), "find the pictures");
-    pixRasterop(mask.get(), 0, 0, w, h, PIX_SRC, big.get(), 0, 0);
-    return mask;
+    l_int32 none = 0;
+    Check(pixZero(core.get(), &none), "find the pictures");
+    if (none)
+        return PixPtr();
+    return Take(pixDilateBrick(nullptr, core.get(), margin, margin), "find the pictures");
 }
+} // namespace
 
 int ResolutionFromText(PIX* pix) {
     PixPtr ink = InkMask(pix);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <allheaders.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace cleanup {
@@ -15,6 +16,8 @@ constexpr float SureSkewConfidence = 3.0f;
 constexpr float MinSkewConfidence = 1.6f;
 // Two estimates taken at different reductions agree within this (degrees).
 constexpr double SkewAgreement = 0.12;
+// The whole ink and its letters agree within this (degrees).
+constexpr double LettersAgreement = 0.25;
 constexpr double MinSkewDegrees = 0.05;
 // Pages smaller than this on a side carry too little text to measure.
 constexpr int MinMeasurableSide = 64;
@@ -63,7 +66,8 @@ int CorrectOrientation(Page& page, const CleanupSettings& s) {
     if (quads % 2 == 1)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
     page.pix = std::move(turned);
-    page.pictures.reset();
+    if (page.pictures) // a page without pictures has none when turned
+        ForgetPictures(page);
     return quads;
 }
 
@@ -91,22 +95,29 @@ double FindSkew(PIX* ink, double maxAngle, int dpi) {
     return FindSkewAbove(ink, maxAngle, dpi, MinSkewConfidence);
 }
 
-double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+namespace {
+// A coarse sweep on a reduced page, then a fine search near full resolution;
+// very large pages are searched reduced as well. Invalid (ok false) when the
+// page is too small or has next to no ink.
+SkewEstimate FirstEstimate(PIX* ink, double maxAngle, int dpi, int* redSweep, int* redSearch) {
     const int w = pixGetWidth(ink), h = pixGetHeight(ink);
     if (std::min(w, h) < MinMeasurableSide)
-        return nan;
-    // A page with next to no ink has no lines to measure.
+        return SkewEstimate();
     l_int32 inked = 0;
     Check(pixCountPixels(ink, &inked, nullptr), "measure the skew");
     if (inked < 500)
-        return nan;
-    // A coarse sweep on a reduced page, then a fine search near full
-    // resolution; very large pages are searched reduced as well.
+        return SkewEstimate();
     const double pixels = double(w) * h;
-    const int redSweep = dpi < 150 ? (dpi < 100 ? 1 : 2) : pixels > 64e6 ? 8 : 4;
-    const int redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
-    const SkewEstimate first = EstimateSkew(ink, maxAngle, redSweep, redSearch);
+    *redSweep = dpi < 150 ? (dpi < 100 ? 1 : 2) : pixels > 64e6 ? 8 : 4;
+    *redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
+    return EstimateSkew(ink, maxAngle, *redSweep, *redSearch);
+}
+} // namespace
+
+double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int redSweep = 1, redSearch = 1;
+    const SkewEstimate first = FirstEstimate(ink, maxAngle, dpi, &redSweep, &redSearch);
     if (!first.ok || first.conf < minConfidence)
         return nan;
     if (first.conf >= SureSkewConfidence && minConfidence < SureSkewConfidence)
@@ -147,7 +158,8 @@ void RotatePage(Page& page, double degrees) {
     }
     page.outside = std::move(outside);
     page.pix = std::move(turned);
-    page.pictures.reset();
+    if (page.pictures) // a page without pictures has none when turned
+        ForgetPictures(page);
 }
 
 namespace {
@@ -167,23 +179,62 @@ PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
 }
 } // namespace
 
+namespace {
+// The letter-sized shapes of the ink at about 150 dpi or less: text lines
+// without rules, hatching, halftone dots and photographs, measured apart from
+// the whole ink. `dpi` becomes the resolution of the copy.
+PixPtr Letters(PIX* ink, int* dpi) {
+    PixPtr small = *dpi >= 500   ? Take(pixReduceRankBinaryCascade(ink, 1, 1, 0, 0), "measure the skew")
+                   : *dpi >= 250 ? Take(pixReduceRankBinary2(ink, 1, nullptr), "measure the skew")
+                                 : Take(pixClone(ink), "measure the skew");
+    *dpi = *dpi >= 500 ? *dpi / 4 : *dpi >= 250 ? *dpi / 2 : *dpi;
+    const double mm = *dpi / 25.4;
+    PIXA* raw = nullptr;
+    BoxaPtr boxes = Take(pixConnComp(small.get(), &raw, 8), "measure the skew");
+    PixaPtr shapes(raw);
+    PixPtr letters = Take(pixCreateTemplate(small.get()), "measure the skew");
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        l_int32 x, y, bw, bh;
+        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
+        if (bh < std::max(2.0, 0.6 * mm) || bh > 8 * mm || bw > 4 * bh)
+            continue;
+        PixPtr shape(pixaGetPix(shapes.get(), i, L_CLONE));
+        pixRasterop(letters.get(), x, y, bw, bh, PIX_SRC | PIX_DST, shape.get(), 0, 0);
+    }
+    return letters;
+}
+} // namespace
+
 double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures) {
+    return MeasureSkew(page, maxAngle, dpi, [pictures] { return pictures != nullptr; });
+}
+
+double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool()>& hasPictures) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (std::min(pixGetWidth(page), pixGetHeight(page)) < MinMeasurableSide)
+        return nan;
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
-    if (!pictures)
-        return FindSkew(ink.get(), maxAngle, dpi);
-    // Pictures carry no lines, only noise for the finder. Where the picture
-    // mask takes in the text as well, the whole ink is measured, but then
-    // only a clear peak found again at a second reduction counts: hatching
-    // and stripes in a picture must not turn the page.
-    PixPtr text = Take(pixSubtract(nullptr, ink.get(), pictures), "measure the skew");
-    const double angle = FindSkew(text.get(), maxAngle, dpi);
-    return std::isnan(angle) ? FindSkewAbove(ink.get(), maxAngle, dpi, SureSkewConfidence) : angle;
+    // Two estimates: the whole ink, most exact where it is clear, and the
+    // letters alone, which hatching, stripes and rules do not sway. A clear
+    // whole-ink angle that the letters confirm is taken; where they differ or
+    // the whole ink is unclear the letters decide; without letters only a
+    // clear angle on a page without pictures counts.
+    int redSweep = 1, redSearch = 1;
+    const SkewEstimate whole = FirstEstimate(ink.get(), maxAngle, dpi, &redSweep, &redSearch);
+    const bool clear = whole.ok && whole.conf >= SureSkewConfidence;
+    int letterDpi = dpi;
+    PixPtr letters = Letters(ink.get(), &letterDpi);
+    const double lines = FindSkew(letters.get(), maxAngle, letterDpi);
+    if (std::isnan(lines))
+        return clear && !hasPictures() ? whole.angle : nan;
+    return clear && std::fabs(whole.angle - lines) <= LettersAgreement ? whole.angle : lines;
 }
 
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi, Pictures(page));
+    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi,
+                                     [&page] { return Pictures(page) != nullptr; });
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
     RotatePage(page, angle);
@@ -212,7 +263,7 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     boxDestroy(&box);
     page.pix = Take(clipped, "crop the page");
     page.outside.reset();
-    page.pictures.reset();
+    ForgetPictures(page);
     return true;
 }
 
@@ -238,7 +289,7 @@ bool Resize(Page& page, const CleanupSettings& s) {
     KeepResolution(scaled.get(), pix);
     page.pix = std::move(scaled);
     page.outside.reset();
-    page.pictures.reset();
+    ForgetPictures(page);
     return true;
 }
 
@@ -252,7 +303,7 @@ bool ChangeResolution(Page& page, const CleanupSettings& s) {
         PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
         page.pix = std::move(scaled);
         page.outside.reset();
-        page.pictures.reset();
+        ForgetPictures(page);
     }
     pixSetResolution(page.pix.get(), target, target);
     page.dpi = target;

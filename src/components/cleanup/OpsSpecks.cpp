@@ -136,7 +136,8 @@ long Despeckle(Page& page, const CleanupSettings& s) {
         pixOr(remove.get(), remove.get(), corners.get());
     }
     // The dots of a halftone and the hatching of an engraving are no dust.
-    pixSubtract(remove.get(), remove.get(), Pictures(page));
+    if (PIX* pictures = Pictures(page))
+        pixSubtract(remove.get(), remove.get(), pictures);
     const long removed = CountOn(remove.get());
     if (removed > 0)
         EraseMasked(page, remove.get());
