@@ -98,7 +98,7 @@ std::vector<int> BorderProfile(int lines, int depthLimit, int window, int gap, A
 // edge and the rim of its holes go.
 void KeepLetters(PIX* border, PIX* region, int dpi) {
     const int solid = std::max(3, int(std::lround(0.02 * dpi)));
-    PixPtr core = Take(pixOpenBrick(nullptr, border, solid, solid), "remove the black border");
+    PixPtr core = Take(pixOpenCompBrickDwa(nullptr, border, solid, solid), "remove the black border");
     PixPtr holes = Take(pixHolesByFilling(core.get(), 4), "remove the black border");
     pixOr(core.get(), core.get(), holes.get());
     PixPtr fringe = Take(pixSubtract(nullptr, border, core.get()), "remove the black border");
@@ -264,7 +264,7 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
         // The exact border: the dark pixels of the region, and the ragged edge
         // connected to them within a few pixels (never text further in).
         PixPtr seed = Take(pixAnd(nullptr, beyond.get(), region.get()), "remove the black border");
-        PixPtr near = Take(pixDilateBrick(nullptr, region.get(), 2 * reach + 1, 2 * reach + 1),
+        PixPtr near = Take(pixDilateCompBrickDwa(nullptr, region.get(), 2 * reach + 1, 2 * reach + 1),
                            "remove the black border");
         PixPtr limit = Take(pixAnd(nullptr, near.get(), beyond.get()), "remove the black border");
         if (keep)

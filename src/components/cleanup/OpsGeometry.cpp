@@ -169,12 +169,12 @@ namespace {
 PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
     PixPtr ink = InkMask(pix);
     const int solid = std::max(3, int(std::lround(0.05 * dpi)));
-    PixPtr thick = Take(pixOpenBrick(nullptr, ink.get(), solid, solid), "measure the skew");
+    PixPtr thick = Take(pixOpenCompBrickDwa(nullptr, ink.get(), solid, solid), "measure the skew");
     PixPtr seed = Take(pixCreateTemplate(ink.get()), "measure the skew");
     Check(pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET), "measure the skew");
     pixAnd(seed.get(), seed.get(), thick.get());
     PixPtr border = Take(pixSeedfillBinary(nullptr, seed.get(), thick.get(), 8), "measure the skew");
-    PixPtr grown = Take(pixDilateBrick(nullptr, border.get(), 5, 5), "measure the skew");
+    PixPtr grown = Take(pixDilateBrickDwa(nullptr, border.get(), 5, 5), "measure the skew");
     return Take(pixSubtract(nullptr, ink.get(), grown.get()), "measure the skew");
 }
 } // namespace
