@@ -44,7 +44,8 @@ PixPtr Dark(PIX* pix) {
 // letter-sized shapes are projected along each trial angle, and the angle
 // whose profile is sharpest (largest sum of squares) is the angle of the text
 // lines. Independent of the engine's finder. NaN without enough letters.
-double ProjectionSkew(PIX* page) {
+// With `halves`, the profiles of the two halves of the page are scored apart.
+double ProfileSkew(PIX* page, bool halves) {
     PixPtr ink = Dark(page);
     cleanup::BoxaPtr boxes = cleanup::Take(pixConnCompBB(ink.get(), 8), "measure the skew");
     // Letters by their size against the page, whatever the stored resolution.
@@ -58,9 +59,7 @@ double ProjectionSkew(PIX* page) {
     }
     if (points.size() < 150)
         return std::nan("");
-    const double cx = pixGetWidth(page) / 2.0, half = pixGetWidth(page) / 2.0;
-    // A profile for each half of the page: one across two columns also
-    // peaks where the lines of one column meet other lines of the next.
+    const double cx = pixGetWidth(page) / 2.0, half = halves ? pixGetWidth(page) / 2.0 : 1e9;
     auto score = [&](double deg) {
         const double t = std::tan(deg * M_PI / 180.0);
         std::map<std::pair<bool, long>, double> bins;
@@ -79,8 +78,16 @@ double ProjectionSkew(PIX* page) {
     for (double a = centre - 0.06; a <= centre + 0.06; a += 0.005)
         if (const double sc = score(a); sc > bestScore)
             bestScore = sc, best = a;
-    // The text lines run at `best` (y grows down); turning by -best straightens them.
     return best;
+}
+
+// The text lines run at the result (y grows down); turning by minus it
+// straightens them. One profile across two columns can also peak where the
+// lines of one column meet other lines of the next; when a profile for each
+// half of the page finds another angle, the halves are taken.
+double ProjectionSkew(PIX* page) {
+    const double whole = ProfileSkew(page, false), halves = ProfileSkew(page, true);
+    return std::fabs(whole - halves) > 0.3 ? halves : whole;
 }
 
 PixPtr Turned(PIX* page, double degrees) {

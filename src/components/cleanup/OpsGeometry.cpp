@@ -216,9 +216,10 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
     // Two estimates: the whole ink, most exact where it is clear, and the
     // letters alone, which hatching, stripes and rules do not sway. A clear
-    // whole-ink angle that the letters confirm is taken; where they differ or
-    // the whole ink is unclear the letters decide; without letters only a
-    // clear angle on a page without pictures counts.
+    // whole-ink angle that the letters confirm is taken. Where they differ, a
+    // clear angle of the letters wins, and so does the whole ink of a page
+    // without pictures; an unclear whole ink leaves it to the letters. Without
+    // letters only a clear angle on a page without pictures counts.
     int redSweep = 1, redSearch = 1;
     const SkewEstimate whole = FirstEstimate(ink.get(), maxAngle, dpi, &redSweep, &redSearch);
     const bool clear = whole.ok && whole.conf >= SureSkewConfidence;
@@ -227,7 +228,14 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     const double lines = FindSkew(letters.get(), maxAngle, letterDpi);
     if (std::isnan(lines))
         return clear && !hasPictures() ? whole.angle : nan;
-    return clear && std::fabs(whole.angle - lines) <= LettersAgreement ? whole.angle : lines;
+    if (!clear)
+        return lines;
+    if (std::fabs(whole.angle - lines) <= LettersAgreement)
+        return whole.angle;
+    const double clearLines = FindSkewAbove(letters.get(), maxAngle, letterDpi, SureSkewConfidence);
+    if (!std::isnan(clearLines))
+        return clearLines;
+    return hasPictures() ? lines : whole.angle;
 }
 
 double Deskew(Page& page, const CleanupSettings& s) {
