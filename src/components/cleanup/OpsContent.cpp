@@ -131,13 +131,18 @@ PixPtr ReducedPictures(PIX* pix, int dpi, int factor) {
 
 int ResolutionFromText(PIX* pix) {
     PixPtr ink = InkMask(pix);
+    // Large pages are measured at half size: letters are still several
+    // pixels tall there, and finding them takes a quarter of the time.
+    const int scale = std::min(pixGetWidth(pix), pixGetHeight(pix)) > 2000 ? 2 : 1;
+    if (scale == 2)
+        ink = Take(pixReduceRankBinary2(ink.get(), 1, nullptr), "measure the text");
     BoxaPtr boxes = Take(pixConnCompBB(ink.get(), 8), "measure the text");
     std::vector<int> heights;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         l_int32 x, y, bw, bh;
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
-        if (bh >= 4 && bh <= 250 && bw <= 3 * bh && bw >= 2)
-            heights.push_back(bh);
+        if (bh * scale >= 4 && bh * scale <= 250 && bw <= 3 * bh && bw * scale >= 2)
+            heights.push_back(bh * scale);
     }
     if (heights.size() < 100)
         return 0; // too little text to tell
