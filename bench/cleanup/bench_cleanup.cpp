@@ -1,6 +1,7 @@
 // Accuracy and speed of the cleanup engine, side by side with unpaper on the
 // same pages in the same run: deskew accuracy, ProcessFile throughput,
 // despeckle on salt noise, black border removal and cropping.
+#include "AllPagesFigures.h"
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 #include "components/cleanup/CleanupEngine.h"
@@ -189,10 +190,13 @@ int main(int argc, char** argv) {
     std::printf("pages: %s\nunpaper: %s\n",
                 pages.isEmpty() ? "absent (real-page figures skipped)" : qPrintable(pages),
                 unpaper ? "found" : "absent (peer figures skipped)");
-    // Sections may be named on the command line (deskew, throughput, despeckle, border); all by default.
+    // Sections may be named on the command line (pages, deskew, throughput, despeckle, border); all by
+    // default.
     QStringList only = app.arguments().mid(1);
     auto wanted = [&only](const char* name) { return only.isEmpty() || only.contains(name); };
     Stopwatch total;
+    if (wanted("pages"))
+        AllPagesFigures(pages, work.path(), unpaper);
     if (wanted("deskew"))
         DeskewAccuracy(pages, work.path(), unpaper);
     if (wanted("throughput"))

@@ -1,6 +1,7 @@
 #pragma once
 #include "components/cleanup/CleanupSettings.h"
 #include "imaging/LeptonicaPix.h"
+#include <functional>
 
 // The engine's operations on one page, each a free function on a working
 // page (1, 8 or 32 bpp without colormap). They are applied in the order of
@@ -12,16 +13,33 @@ struct Page {
     Page(PixPtr pix, int dpi) : pix(std::move(pix)), dpi(dpi) {}
 
     PixPtr pix;
-    int dpi = 300; // resolution to size things by: the stored one when it is plausible
+    int dpi = 300; // resolution to size things by: the stored one when it is plausible, else the text's
     // After a turn: the pixels brought in from beyond the scanned image (1 bpp),
     // which border removal treats as lying beyond the page edge. Null otherwise.
     PixPtr outside;
+    // The pictures of the page as PictureMask finds them, kept until the page
+    // is resized or turned (a turn leaves a page without pictures without).
+    // Null until first asked for, and when the page has none.
+    PixPtr pictures;
+    bool picturesKnown = false;
 };
 
 // The resolution the page's sizes are measured with: the stored x resolution
-// when the page is then between 3 and 17 inches on its longer side, else 300
-// (files written by software often say 0, 72 or 96 whatever was scanned).
+// when the page is then between 3 and 17 inches on its longer side and the
+// text does not plainly contradict a software default (0, 72 or 96 are often
+// written whatever was scanned); else the resolution of the text; else 300.
 int EffectiveDpi(PIX* pix);
+// The resolution the text of a page suggests (its middle letter height), or 0
+// when there is too little text to tell.
+int ResolutionFromText(PIX* pix);
+// Pictures (halftones, photographs, engravings, drawings) and large letters as
+// a 1 bpp mask of the page's size. Lines of ordinary text, flat dark areas and
+// paper are outside it. Erasers leave what lies inside alone.
+PixPtr PictureMask(PIX* pix, int dpi);
+// The page's picture mask, found once; null when the page has no pictures.
+PIX* Pictures(Page& page);
+// Forgets the page's pictures after its pixels moved.
+void ForgetPictures(Page& page);
 // Pixels for a length in millimetres at `dpi` (at least 1).
 int MmToPixels(double mm, int dpi);
 
@@ -29,18 +47,25 @@ int MmToPixels(double mm, int dpi);
 // global threshold `reach` of the way from the paper to the darkest ink (0.5:
 // halfway; smaller takes in fainter strokes).
 PixPtr InkMask(PIX* pix, double reach = 0.5);
-// Paints the pixels set in `mask` (1 bpp, same size) white.
+// Paints the pixels set in `mask` (1 bpp, same size) in the colour of the
+// paper around them (white on bilevel pages).
 void EraseMasked(Page& page, PIX* mask);
 
 // Orientation: quarter turns clockwise applied (0 to 3) when the text
 // detector is confident, else 0.
 int CorrectOrientation(Page& page, const CleanupSettings& s);
 // The angle in degrees (clockwise) that straightens `ink`, or NaN when no
-// angle is found with confidence within +-maxAngle.
+// angle is found within +-maxAngle that is either clear at once or found
+// again at a second reduction.
 double FindSkew(PIX* ink, double maxAngle, int dpi);
+// The same with a floor on the finder's confidence; from 3 on, an angle is
+// taken only when a second reduction agrees with it.
+double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence);
 // The straightening angle of a page as Deskew measures it: on its ink less the
-// solid dark areas joined to the edge. NaN when none is found.
-double MeasureSkew(PIX* page, double maxAngle, int dpi);
+// solid dark areas joined to the edge, by the whole ink and by its letters.
+// `hasPictures` is asked only when the page shows no letters. NaN when none is found.
+double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool()>& hasPictures);
+double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures = nullptr);
 // Deskew: the angle turned (0 when nothing was done).
 double Deskew(Page& page, const CleanupSettings& s);
 // Turns the page about its centre by `degrees` clockwise, bringing in white.

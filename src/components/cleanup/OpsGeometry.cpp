@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <allheaders.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace cleanup {
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-// Below this the skew finder's answer is not trusted.
-constexpr float MinSkewConfidence = 3.0f;
+// From this confidence on the skew finder's answer is taken as it is.
+constexpr float SureSkewConfidence = 3.0f;
+// Below this there are no text lines to speak of, whatever the angle.
+constexpr float MinSkewConfidence = 1.6f;
+// Two estimates taken at different reductions agree within this (degrees).
+constexpr double SkewAgreement = 0.12;
+// The whole ink and its letters agree within this (degrees).
+constexpr double LettersAgreement = 0.25;
 constexpr double MinSkewDegrees = 0.05;
 // Pages smaller than this on a side carry too little text to measure.
 constexpr int MinMeasurableSide = 64;
@@ -59,31 +66,72 @@ int CorrectOrientation(Page& page, const CleanupSettings& s) {
     if (quads % 2 == 1)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
     page.pix = std::move(turned);
+    if (page.pictures) // a page without pictures has none when turned
+        ForgetPictures(page);
     return quads;
 }
 
-double FindSkew(PIX* ink, double maxAngle, int dpi) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const int w = pixGetWidth(ink), h = pixGetHeight(ink);
-    if (std::min(w, h) < MinMeasurableSide)
-        return nan;
-    // A page with next to no ink has no lines to measure.
-    l_int32 inked = 0;
-    Check(pixCountPixels(ink, &inked, nullptr), "measure the skew");
-    if (inked < 500)
-        return nan;
-    // A coarse sweep on a reduced page, then a fine search near full
-    // resolution; very large pages are searched reduced as well.
-    const double pixels = double(w) * h;
-    const int redSweep = dpi < 150 ? 2 : pixels > 64e6 ? 8 : 4;
-    const int redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
+namespace {
+struct SkewEstimate {
+    double angle = 0;
+    float conf = 0;
+    bool ok = false;
+};
+
+SkewEstimate EstimateSkew(PIX* ink, double maxAngle, int redSweep, int redSearch) {
+    SkewEstimate e;
     float angle = 0, conf = 0, endScore = 0;
     if (pixFindSkewSweepAndSearchScorePivot(ink, &angle, &conf, &endScore, redSweep, redSearch, 0.0f,
                                             float(maxAngle + 1.0), 1.0f, 0.005f, L_SHEAR_ABOUT_CENTER) != 0)
+        return e;
+    e.angle = angle;
+    e.conf = conf;
+    e.ok = std::fabs(angle) <= maxAngle;
+    return e;
+}
+} // namespace
+
+double FindSkew(PIX* ink, double maxAngle, int dpi) {
+    return FindSkewAbove(ink, maxAngle, dpi, MinSkewConfidence);
+}
+
+namespace {
+// A coarse sweep on a reduced page, then a fine search near full resolution;
+// very large pages are searched reduced as well. Invalid (ok false) when the
+// page is too small or has next to no ink.
+SkewEstimate FirstEstimate(PIX* ink, double maxAngle, int dpi, int* redSweep, int* redSearch) {
+    const int w = pixGetWidth(ink), h = pixGetHeight(ink);
+    if (std::min(w, h) < MinMeasurableSide)
+        return SkewEstimate();
+    l_int32 inked = 0;
+    Check(pixCountPixels(ink, &inked, nullptr), "measure the skew");
+    if (inked < 500)
+        return SkewEstimate();
+    const double pixels = double(w) * h;
+    *redSweep = dpi < 150 ? (dpi < 100 ? 1 : 2) : pixels > 64e6 ? 8 : 4;
+    *redSearch = dpi >= 450 || pixels > 16e6 ? (pixels > 64e6 ? 4 : 2) : 1;
+    return EstimateSkew(ink, maxAngle, *redSweep, *redSearch);
+}
+} // namespace
+
+double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int redSweep = 1, redSearch = 1;
+    const SkewEstimate first = FirstEstimate(ink, maxAngle, dpi, &redSweep, &redSearch);
+    if (!first.ok || first.conf < minConfidence)
         return nan;
-    if (conf < MinSkewConfidence || std::fabs(angle) > maxAngle)
+    if (first.conf >= SureSkewConfidence && minConfidence < SureSkewConfidence)
+        return first.angle;
+    // Small text, a low resolution or few lines give a weak peak. Its angle
+    // is taken when a second look at another reduction finds the same one:
+    // on a page without text lines the two fall apart.
+    const int otherSweep = redSweep >= 2 ? redSweep / 2 : 2;
+    const int otherSearch = redSearch >= 2 ? redSearch / 2 : std::min(2, otherSweep);
+    const SkewEstimate second = EstimateSkew(ink, maxAngle, otherSweep, otherSearch);
+    if (!second.ok || second.conf < MinSkewConfidence ||
+        std::fabs(first.angle - second.angle) > SkewAgreement)
         return nan;
-    return angle;
+    return redSearch <= otherSearch ? first.angle : second.angle;
 }
 
 void RotatePage(Page& page, double degrees) {
@@ -110,6 +158,8 @@ void RotatePage(Page& page, double degrees) {
     }
     page.outside = std::move(outside);
     page.pix = std::move(turned);
+    if (page.pictures) // a page without pictures has none when turned
+        ForgetPictures(page);
 }
 
 namespace {
@@ -119,25 +169,80 @@ namespace {
 PixPtr InkAwayFromTheEdge(PIX* pix, int dpi) {
     PixPtr ink = InkMask(pix);
     const int solid = std::max(3, int(std::lround(0.05 * dpi)));
-    PixPtr thick = Take(pixOpenBrick(nullptr, ink.get(), solid, solid), "measure the skew");
+    PixPtr thick = Take(pixOpenCompBrickDwa(nullptr, ink.get(), solid, solid), "measure the skew");
     PixPtr seed = Take(pixCreateTemplate(ink.get()), "measure the skew");
     Check(pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET), "measure the skew");
     pixAnd(seed.get(), seed.get(), thick.get());
     PixPtr border = Take(pixSeedfillBinary(nullptr, seed.get(), thick.get(), 8), "measure the skew");
-    PixPtr grown = Take(pixDilateBrick(nullptr, border.get(), 5, 5), "measure the skew");
+    PixPtr grown = Take(pixDilateBrickDwa(nullptr, border.get(), 5, 5), "measure the skew");
     return Take(pixSubtract(nullptr, ink.get(), grown.get()), "measure the skew");
 }
 } // namespace
 
-double MeasureSkew(PIX* page, double maxAngle, int dpi) {
+namespace {
+// The letter-sized shapes of the ink at about 150 dpi or less: text lines
+// without rules, hatching, halftone dots and photographs, measured apart from
+// the whole ink. `dpi` becomes the resolution of the copy.
+PixPtr Letters(PIX* ink, int* dpi) {
+    PixPtr small = *dpi >= 500   ? Take(pixReduceRankBinaryCascade(ink, 1, 1, 0, 0), "measure the skew")
+                   : *dpi >= 250 ? Take(pixReduceRankBinary2(ink, 1, nullptr), "measure the skew")
+                                 : Take(pixClone(ink), "measure the skew");
+    *dpi = *dpi >= 500 ? *dpi / 4 : *dpi >= 250 ? *dpi / 2 : *dpi;
+    const double mm = *dpi / 25.4;
+    PIXA* raw = nullptr;
+    BoxaPtr boxes = Take(pixConnComp(small.get(), &raw, 8), "measure the skew");
+    PixaPtr shapes(raw);
+    PixPtr letters = Take(pixCreateTemplate(small.get()), "measure the skew");
+    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
+        l_int32 x, y, bw, bh;
+        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
+        if (bh < std::max(2.0, 0.6 * mm) || bh > 8 * mm || bw > 4 * bh)
+            continue;
+        PixPtr shape(pixaGetPix(shapes.get(), i, L_CLONE));
+        pixRasterop(letters.get(), x, y, bw, bh, PIX_SRC | PIX_DST, shape.get(), 0, 0);
+    }
+    return letters;
+}
+} // namespace
+
+double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures) {
+    return MeasureSkew(page, maxAngle, dpi, [pictures] { return pictures != nullptr; });
+}
+
+double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool()>& hasPictures) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (std::min(pixGetWidth(page), pixGetHeight(page)) < MinMeasurableSide)
+        return nan;
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
-    return FindSkew(ink.get(), maxAngle, dpi);
+    // Two estimates: the whole ink, most exact where it is clear, and the
+    // letters alone, which hatching, stripes and rules do not sway. A clear
+    // whole-ink angle that the letters confirm is taken. Where they differ, a
+    // clear angle of the letters wins, and so does the whole ink of a page
+    // without pictures; an unclear whole ink leaves it to the letters. Without
+    // letters only a clear angle on a page without pictures counts.
+    int redSweep = 1, redSearch = 1;
+    const SkewEstimate whole = FirstEstimate(ink.get(), maxAngle, dpi, &redSweep, &redSearch);
+    const bool clear = whole.ok && whole.conf >= SureSkewConfidence;
+    int letterDpi = dpi;
+    PixPtr letters = Letters(ink.get(), &letterDpi);
+    const double lines = FindSkew(letters.get(), maxAngle, letterDpi);
+    if (std::isnan(lines))
+        return clear && !hasPictures() ? whole.angle : nan;
+    if (!clear)
+        return lines;
+    if (std::fabs(whole.angle - lines) <= LettersAgreement)
+        return whole.angle;
+    const double clearLines = FindSkewAbove(letters.get(), maxAngle, letterDpi, SureSkewConfidence);
+    if (!std::isnan(clearLines))
+        return clearLines;
+    return hasPictures() ? lines : whole.angle;
 }
 
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi);
+    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi,
+                                     [&page] { return Pictures(page) != nullptr; });
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
     RotatePage(page, angle);
@@ -166,6 +271,7 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     boxDestroy(&box);
     page.pix = Take(clipped, "crop the page");
     page.outside.reset();
+    ForgetPictures(page);
     return true;
 }
 
@@ -191,6 +297,7 @@ bool Resize(Page& page, const CleanupSettings& s) {
     KeepResolution(scaled.get(), pix);
     page.pix = std::move(scaled);
     page.outside.reset();
+    ForgetPictures(page);
     return true;
 }
 
@@ -204,6 +311,7 @@ bool ChangeResolution(Page& page, const CleanupSettings& s) {
         PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
         page.pix = std::move(scaled);
         page.outside.reset();
+        ForgetPictures(page);
     }
     pixSetResolution(page.pix.get(), target, target);
     page.dpi = target;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <allheaders.h>
 #include <cmath>
+#include <vector>
 
 namespace cleanup {
 
@@ -13,36 +14,34 @@ long CountOn(PIX* pix) {
     return n;
 }
 
-// `pix` moved by (dx, dy): the result at (x, y) is pix(x - dx, y - dy).
-PixPtr Shifted(PIX* pix, int dx, int dy) {
-    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
-    PixPtr out = Take(pixCreate(w, h, 1), "despeckle");
-    pixRasterop(out.get(), dx, dy, w, h, PIX_SRC, pix, 0, 0);
-    return out;
-}
-
 // Pixels with no neighbour left, right, above or below and exactly one on a
 // diagonal: specks stuck to a stroke by a corner. Strokes of text two or more
-// pixels wide never have them.
+// pixels wide never have them. Computed 32 pixels at a time, row by row, with
+// nothing beyond the page.
 PixPtr CornerPixels(PIX* ink) {
-    PixPtr n = Shifted(ink, 0, 1), s = Shifted(ink, 0, -1), e = Shifted(ink, -1, 0), w = Shifted(ink, 1, 0);
-    PixPtr any4 = Take(pixOr(nullptr, n.get(), s.get()), "despeckle");
-    pixOr(any4.get(), any4.get(), e.get());
-    pixOr(any4.get(), any4.get(), w.get());
-    PixPtr diag[4] = {Shifted(ink, 1, 1), Shifted(ink, -1, 1), Shifted(ink, 1, -1), Shifted(ink, -1, -1)};
-    PixPtr anyDiag = Take(pixOr(nullptr, diag[0].get(), diag[1].get()), "despeckle");
-    pixOr(anyDiag.get(), anyDiag.get(), diag[2].get());
-    pixOr(anyDiag.get(), anyDiag.get(), diag[3].get());
-    PixPtr twoDiag = Take(pixCreateTemplate(ink), "despeckle");
-    PixPtr pair = Take(pixCreateTemplate(ink), "despeckle");
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j) {
-            pixAnd(pair.get(), diag[i].get(), diag[j].get());
-            pixOr(twoDiag.get(), twoDiag.get(), pair.get());
+    Check(pixSetPadBits(ink, 0), "despeckle");
+    PixPtr out = Take(pixCreateTemplate(ink), "despeckle");
+    const int h = pixGetHeight(ink), wpl = pixGetWpl(ink);
+    const std::vector<l_uint32> none(size_t(wpl), 0);
+    const l_uint32* data = pixGetData(ink);
+    l_uint32* outData = pixGetData(out.get());
+    for (int y = 0; y < h; ++y) {
+        const l_uint32* above = y > 0 ? data + (y - 1) * wpl : none.data();
+        const l_uint32* row = data + y * wpl;
+        const l_uint32* below = y + 1 < h ? data + (y + 1) * wpl : none.data();
+        l_uint32* line = outData + y * wpl;
+        for (int k = 0; k < wpl; ++k) {
+            // The neighbour to the left of each pixel sits one bit higher.
+            auto left = [k](const l_uint32* r) { return (r[k] >> 1) | (k > 0 ? r[k - 1] << 31 : 0u); };
+            auto right = [k, wpl](const l_uint32* r) {
+                return (r[k] << 1) | (k + 1 < wpl ? r[k + 1] >> 31 : 0u);
+            };
+            const l_uint32 any4 = above[k] | below[k] | left(row) | right(row);
+            const l_uint32 d1 = left(above), d2 = right(above), d3 = left(below), d4 = right(below);
+            const l_uint32 two = (d1 & d2) | (d1 & d3) | (d1 & d4) | (d2 & d3) | (d2 & d4) | (d3 & d4);
+            line[k] = row[k] & ~any4 & (d1 | d2 | d3 | d4) & ~two;
         }
-    PixPtr out = Take(pixAnd(nullptr, ink, anyDiag.get()), "despeckle");
-    pixSubtract(out.get(), out.get(), any4.get());
-    pixSubtract(out.get(), out.get(), twoDiag.get());
+    }
     return out;
 }
 
@@ -122,7 +121,7 @@ long Despeckle(Page& page, const CleanupSettings& s) {
         // grown shape is no larger than one grown speck has nothing near it.
         PixPtr tiny = Take(pixSubtract(nullptr, remove.get(), dots.get()), "despeckle");
         PixPtr shapes = Take(pixSubtract(nullptr, ink.get(), tiny.get()), "despeckle");
-        PixPtr grown = Take(pixDilateBrick(nullptr, shapes.get(), reach + 1, reach + 1), "despeckle");
+        PixPtr grown = Take(pixDilateCompBrickDwa(nullptr, shapes.get(), reach + 1, reach + 1), "despeckle");
         PixPtr alone = Take(pixSelectBySize(grown.get(), size + reach, size + reach, 8, L_SELECT_IF_BOTH,
                                             L_SELECT_IF_LTE, nullptr),
                             "despeckle");
@@ -135,6 +134,9 @@ long Despeckle(Page& page, const CleanupSettings& s) {
         PixPtr corners = CornerPixels(rest.get());
         pixOr(remove.get(), remove.get(), corners.get());
     }
+    // The dots of a halftone and the hatching of an engraving are no dust.
+    if (PIX* pictures = Pictures(page))
+        pixSubtract(remove.get(), remove.get(), pictures);
     const long removed = CountOn(remove.get());
     if (removed > 0)
         EraseMasked(page, remove.get());

@@ -9,12 +9,13 @@ namespace cleanup {
 int EffectiveDpi(PIX* pix) {
     const int res = pixGetXRes(pix);
     const int longer = std::max(pixGetWidth(pix), pixGetHeight(pix));
-    if (res > 0) {
-        const double inches = double(longer) / res;
-        if (inches >= 3.0 && inches <= 17.0)
-            return res;
-    }
-    return 300;
+    const bool plausible = res > 0 && double(longer) / res >= 3.0 && double(longer) / res <= 17.0;
+    if (plausible && res != 72 && res != 96)
+        return res;
+    const int text = ResolutionFromText(pix);
+    if (text > 0 && (!plausible || text > 1.5 * res || text < res / 1.5))
+        return std::clamp(text, longer / 17, std::max(longer / 3, longer / 17));
+    return plausible ? res : 300;
 }
 
 int MmToPixels(double mm, int dpi) {
@@ -37,18 +38,87 @@ PixPtr InkMask(PIX* pix, double reach) {
     return Take(pixThresholdToBinary(grey.get(), threshold), "find the ink");
 }
 
+namespace {
+// The paper's colour in tiles of about a fifth of an inch: the mean of the
+// light pixels of each tile, tiles without paper filled from their
+// neighbours. Null when the page has too little paper for a map.
+struct PaperMap {
+    PixPtr r, g, b; // g alone on grey pages
+    int tile = 0;
+};
+
+PaperMap MakePaperMap(PIX* pix, PIX* erase, int dpi) {
+    PaperMap map;
+    const int tile = std::max(8, dpi / 5);
+    if (std::min(pixGetWidth(pix), pixGetHeight(pix)) < 2 * tile)
+        return map;
+    PixPtr grey = Take(pixConvertTo8(pix, 0), "measure the paper");
+    l_uint32 paper = 255, ink = 0;
+    const int factor = std::max(1, std::min(pixGetWidth(pix), pixGetHeight(pix)) / 500);
+    Check(pixGetRankValue(grey.get(), factor, 0.9f, &paper), "measure the paper");
+    Check(pixGetRankValue(grey.get(), factor, 0.005f, &ink), "measure the paper");
+    const int thresh = int(ink + (paper - ink) * 3 / 4);
+    const int mincount = tile * tile / 4;
+    PIX *r = nullptr, *g = nullptr, *b = nullptr;
+    int rc = 1;
+    if (pixGetDepth(pix) == 32)
+        rc = pixGetBackgroundRGBMap(pix, erase, grey.get(), tile, tile, thresh, mincount, &r, &g, &b);
+    else
+        rc = pixGetBackgroundGrayMap(pix, erase, tile, tile, thresh, mincount, &g);
+    map.r.reset(r);
+    map.g.reset(g);
+    map.b.reset(b);
+    if (rc != 0 || !map.g)
+        return PaperMap();
+    map.tile = tile;
+    return map;
+}
+
+l_uint32 MapValue(PIX* map, int x, int y, int tile) {
+    const int mx = std::min(x / tile, pixGetWidth(map) - 1), my = std::min(y / tile, pixGetHeight(map) - 1);
+    l_uint32 v = 255;
+    pixGetPixel(map, mx, my, &v);
+    return v;
+}
+} // namespace
+
 void EraseMasked(Page& page, PIX* mask) {
     PIX* pix = page.pix.get();
-    switch (pixGetDepth(pix)) {
-    case 1:
+    const int d = pixGetDepth(pix);
+    if (d == 1) {
         Check(pixSubtract(pix, pix, mask) ? 0 : 1, "erase");
-        break;
-    case 8:
-        Check(pixSetMasked(pix, mask, 255), "erase");
-        break;
-    default:
-        Check(pixSetMasked(pix, mask, 0xffffff00), "erase");
-        break;
+        return;
+    }
+    // Grey, tinted and coloured paper stays as it is: white would show.
+    const PaperMap map = MakePaperMap(pix, mask, page.dpi);
+    if (!map.g) {
+        Check(pixSetMasked(pix, mask, d == 8 ? 255 : 0xffffff00), "erase");
+        return;
+    }
+    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
+    const int wplm = pixGetWpl(mask), wpl = pixGetWpl(pix);
+    l_uint32* mdata = pixGetData(mask);
+    l_uint32* data = pixGetData(pix);
+    for (int y = 0; y < h; ++y) {
+        const l_uint32* mline = mdata + y * wplm;
+        l_uint32* line = data + y * wpl;
+        for (int wd = 0; wd < wplm; ++wd) {
+            if (!mline[wd])
+                continue; // most of a page is left alone
+            for (int x = wd * 32; x < std::min(w, wd * 32 + 32); ++x) {
+                if (!GET_DATA_BIT(mline, x))
+                    continue;
+                if (d == 8) {
+                    SET_DATA_BYTE(line, x, MapValue(map.g.get(), x, y, map.tile));
+                } else {
+                    l_uint32 px = 0;
+                    composeRGBPixel(int(MapValue(map.r.get(), x, y, map.tile)),
+                                    int(MapValue(map.g.get(), x, y, map.tile)),
+                                    int(MapValue(map.b.get(), x, y, map.tile)), &px);
+                    line[x] = px;
+                }
+            }
+        }
     }
 }
 

@@ -1,0 +1,52 @@
+#include "cli/CliDispatcher.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+bool IsHelp(const QString& arg) {
+    return arg == "--help" || arg == "-h";
+}
+} // namespace
+
+void CliDispatcher::Usage(std::ostream& to) const {
+    to << "Usage: vantrel-batch COMMAND [ARGUMENTS...]\n"
+          "       vantrel-batch COMMAND --help\n\nCommands:\n";
+    for (const CliCommand& c : m_commands)
+        to << "  " << c.name << std::string(std::max<size_t>(2, 10 - std::string(c.name).size()), ' ')
+           << c.summary << "\n";
+}
+
+const CliCommand* CliDispatcher::Find(const QString& name) const {
+    for (const CliCommand& c : m_commands)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+int CliDispatcher::Run(const QStringList& args, std::ostream& out, std::ostream& err) const {
+    if (args.isEmpty()) {
+        Usage(err);
+        return CliExit::Usage;
+    }
+    if (IsHelp(args[0]) || args[0] == "help") {
+        const CliCommand* about = args.size() > 1 ? Find(args[1]) : nullptr;
+        if (about)
+            out << about->help;
+        else
+            Usage(out);
+        return CliExit::Ok;
+    }
+    const CliCommand* command = Find(args[0]);
+    if (!command) {
+        err << "vantrel-batch: unknown command '" << args[0].toStdString() << "'\n";
+        Usage(err);
+        return CliExit::Usage;
+    }
+    const QStringList rest = args.mid(1);
+    if (rest.contains("--help") || rest.contains("-h")) {
+        out << command->help;
+        return CliExit::Ok;
+    }
+    return command->run(rest, out, err);
+}

@@ -1,0 +1,12 @@
+// vantrel-batch: the station's engines on the command line, without a display.
+#include "cli/CleanCommand.h"
+#include "cli/CliDispatcher.h"
+
+#include <QCoreApplication>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const CliDispatcher dispatcher({CleanCommand()});
+    return dispatcher.Run(app.arguments().mid(1), std::cout, std::cerr);
+}
