@@ -1,6 +1,5 @@
 #include "review/Display.h"
 
-#include "app/frmMain.h"
 #include "components/imageview/ImageView.h"
 #include "platform/Events.h"
 #include "platform/FileNames.h"
