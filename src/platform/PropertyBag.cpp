@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -101,6 +102,12 @@ bool FontFromText(const QString& text, QFont* font) {
     if (family.isEmpty() || !ParseNumber(parts[1], &size) || size <= 0 || size > 2048)
         return false;
     QFont f(family);
+    // A name with control characters (a code 0 cuts the stored text short) or
+    // one Qt would change could not be stored again as it was read: not a font.
+    const bool control = std::any_of(family.begin(), family.end(),
+                                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    if (control || f.family() != family)
+        return false;
     f.setPointSizeF(size);
     if (parts.size() == 3) {
         for (const QString& word : parts[2].split(' ', Qt::SkipEmptyParts)) {
@@ -236,8 +243,13 @@ QString PropertyBag::ToText(const ctl::Value& v) {
         return QString::number(v.number);
     case ctl::VT_COLOR:
         return "0x" + QString::number(uint32_t(v.number), 16).rightJustified(8, '0').toUpper();
-    case ctl::VT_R4:
-        return QString::number(double(float(v.real)), 'g', 7);
+    case ctl::VT_R4: {
+        // Seven digits as a single shows itself; nine where seven would read
+        // back as another single, so a stored value never drifts.
+        const float f = float(v.real);
+        const QString seven = QString::number(double(f), 'g', 7);
+        return QLocale::c().toFloat(seven) == f ? seven : QString::number(double(f), 'g', 9);
+    }
     case ctl::VT_BSTR:
     case ctl::VT_FONT:
     case ctl::VT_PICTURE:

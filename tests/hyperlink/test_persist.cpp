@@ -150,4 +150,34 @@ TEST_F(PersistTest, TextFormRoundTripsAwkwardTexts) {
         ctl::ValueClear(x);
 }
 
+// A stored value reads back as itself once written again: singles that seven
+// digits would round to another single, and font names with control characters.
+TEST_F(PersistTest, StoredValuesSurviveBeingWrittenAgain) {
+    const struct {
+        const char* text;
+        int32_t type;
+        bool readable;
+    } cases[] = {
+        {"12.5", ctl::VT_R4, true},
+        {"666666666666666666666666666", ctl::VT_R4, true},
+        {"0.1", ctl::VT_R4, true},
+        {"\"Arial, 9.75, Bold\"", ctl::VT_FONT, true},
+        {"\"%00<, 5\"", ctl::VT_FONT, false}, // a control character in the name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ctl::Value v;
+        int error = 0;
+        ASSERT_EQ(PropertyBag::FromText(c.text, c.type, &v, &error), c.readable);
+        if (!c.readable)
+            continue;
+        ctl::Value back;
+        ASSERT_TRUE(PropertyBag::FromText(PropertyBag::ToText(v), c.type, &back, &error));
+        EXPECT_TRUE(PropertyBag::SameValue(v, back)) << PropertyBag::ToText(v).toStdString();
+        ctl::ValueClear(&v);
+        ctl::ValueClear(&back);
+    }
+    EXPECT_EQ(PropertyBag::ToText(ctl::MakeReal(12.5)), "12.5");
+}
+
 } // namespace
