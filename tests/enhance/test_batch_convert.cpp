@@ -3,6 +3,7 @@
 #include "components/cleanup/CleanupSettingsDialog.h"
 #include "components/pagemaker/PageMaker.h"
 #include "enhance/BatchConvert.h"
+#include "fixtures/WindowUi.h"
 #include "jobs/BatchFixture.h"
 #include "jobs/frmStatusDialog.h"
 #include "review/StartupCommands.h"
@@ -170,13 +171,7 @@ TEST_F(BatchConvertJob, ResizeEstimatesTheTimeLeftFromTheLastRecord) {
 // dialog still loaded; the dialog is unloaded after it.
 TEST_F(BatchConvertJob, FinalMessageComesBeforeTheDialogIsUnloaded) {
     QWidget window;
-    struct Ui : StationUi {
-        QWidget* w;
-        explicit Ui(QWidget* w) : w(w) {}
-        void ShowCurrentRecord() override {}
-        QWidget* Window() override { return w; }
-        ImageView* View(int) override { return nullptr; }
-    } ui(&window);
+    fixtures::WindowUi ui(&window);
     station->Ui = &ui;
     Open({Record(Page("P1.TIF")), Record(Page("P2.TIF"))});
     for (const auto& [job, done] : {std::pair{Job::Convert, "All images have been converted."},

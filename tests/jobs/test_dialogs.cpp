@@ -1,4 +1,5 @@
 #include "BatchFixture.h"
+#include "fixtures/WindowUi.h"
 #include "jobs/DoTimes.h"
 #include "jobs/OwnedWindow.h"
 #include "jobs/ProgressBar.h"
@@ -312,13 +313,7 @@ TEST_F(ProgressDialog, LoadsWithItsTextsAndButtons) {
 
 TEST_F(ProgressDialog, EachJobStartsClearAndEndsWithTheWindowBack) {
     QMainWindow window;
-    struct Ui : StationUi {
-        QWidget* w;
-        explicit Ui(QWidget* w) : w(w) {}
-        void ShowCurrentRecord() override {}
-        QWidget* Window() override { return w; }
-        ImageView* View(int) override { return nullptr; }
-    } ui(&window);
+    fixtures::WindowUi ui(&window);
     station->Ui = &ui;
     {
         BatchJob job(*station, "First", 1, 30);
@@ -398,13 +393,7 @@ TEST_F(ProgressDialog, PauseHoldsTheJobUntilResumeOrCancel) {
 // click on OK, Cancel or Pause counts, every time the dialog is used.
 TEST_F(ProgressDialog, BothDialogsAnswerTheFirstClickWhileTheMainWindowIsDisabled) {
     QMainWindow window;
-    struct Ui : StationUi {
-        QWidget* w;
-        explicit Ui(QWidget* w) : w(w) {}
-        void ShowCurrentRecord() override {}
-        QWidget* Window() override { return w; }
-        ImageView* View(int) override { return nullptr; }
-    } ui(&window);
+    fixtures::WindowUi ui(&window);
     station->Ui = &ui;
     window.show();
     station->RecordCount = 10;
