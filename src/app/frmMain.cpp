@@ -145,7 +145,8 @@ void frmMain::BuildControls() {
 
     Picture3 = MakePicture(Client, "Picture3", 0x0000C000);
     place(Picture3, 10680, 3360, 1635, 555);
-    cmdMarkRedo = MakeButton(Picture3, "cmdMarkRedo", tr("&Mark File"));
+    cmdMarkRedo =
+        MakeButton(Picture3, "cmdMarkRedo", QCoreApplication::translate("RecordActions", "&Mark File"));
     place(cmdMarkRedo, 20, 60, 1545, 375);
 
     Picture2 = MakePicture(Client, "Picture2", 0x00C00000);
@@ -159,7 +160,8 @@ void frmMain::BuildControls() {
 
     Picture1 = MakePicture(Client, "Picture1", 0x000000FF);
     place(Picture1, 10680, 6240, 1635, 555);
-    cmdDeleteFile = MakeButton(Picture1, "cmdDeleteFile", tr("De&lete File"));
+    cmdDeleteFile =
+        MakeButton(Picture1, "cmdDeleteFile", QCoreApplication::translate("RecordActions", "De&lete File"));
     place(cmdDeleteFile, 20, 60, 1560, 375);
 
     for (QWidget* w :

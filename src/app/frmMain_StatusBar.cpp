@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "platform/NumLock.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -47,7 +48,8 @@ void frmMain::BuildStatusBar() {
 }
 
 void frmMain::ClearPanels() {
-    Panel[0]->setText(tr("No index loaded. Please choose Load from the File menu to open one."));
+    Panel[0]->setText(QCoreApplication::translate(
+        "Station", "No index loaded. Please choose Load from the File menu to open one."));
     Panel[1]->setText("0.0");
     Panel[2]->setText("0");
     Panel[2]->setVisible(true);

@@ -160,9 +160,8 @@ void ReplaceWithEnhanced(Station& station) {
     if (!Commit::IndexWritable(station))
         return;
 
-    BatchJob job(station,
-                 QCoreApplication::translate("FixedImages", "Batch Processing - Intelligent Cropping"), 1,
-                 end - start + 1);
+    BatchJob job(station, QCoreApplication::translate("BatchJob", "Batch Processing - Intelligent Cropping"),
+                 1, end - start + 1);
     try {
         for (station.CurrentRecordNumber = start; station.CurrentRecordNumber <= end && !job.Canceled();
              ++station.CurrentRecordNumber) {
@@ -199,7 +198,7 @@ void ReplaceWithEnhanced(Station& station) {
     station.CurrentRecordNumber = std::min(station.CurrentRecordNumber, station.RecordCount);
     job.Finish();
     station.prompts.MessageBox(
-        QCoreApplication::translate("FixedImages", "Batch processing job has been completed."),
+        QCoreApplication::translate("BatchJob", "Batch processing job has been completed."),
         QCoreApplication::translate("FixedImages", "Batch Processing - Saving Enhancement"), Prompts::OkOnly);
     job.Dialog().Canceled = false;
 }

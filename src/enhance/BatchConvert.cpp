@@ -109,7 +109,7 @@ void Run(Station& station, Job which) {
     if (station.OpenIndexPath.isEmpty()) {
         station.prompts.MessageBox(
             QCoreApplication::translate(
-                "BatchConvert", "No index loaded. Please choose Load from the File menu to open one."),
+                "Station", "No index loaded. Please choose Load from the File menu to open one."),
             "Vantrel", Prompts::OkOnly);
         return;
     }
@@ -142,7 +142,7 @@ void Run(Station& station, Job which) {
         }
         if (station.HeldRecordNumber != station.CurrentRecordNumber) {
             stopped = QCoreApplication::translate(
-                "BatchConvert", "The index file has fewer records than when it was opened.");
+                "BatchJob", "The index file has fewer records than when it was opened.");
             break;
         }
         // A record whose enhanced image could not be made is left as it was,
@@ -182,10 +182,10 @@ void Run(Station& station, Job which) {
     job.ReleaseWindow();
     if (!stopped.isEmpty()) {
         station.prompts.MessageBox(
-            QCoreApplication::translate("BatchConvert", "The batch job has stopped at record %1.\r\n\r\n%2")
+            QCoreApplication::translate("BatchJob", "The batch job has stopped at record %1.\r\n\r\n%2")
                 .arg(at)
                 .arg(stopped),
-            QCoreApplication::translate("BatchConvert", "Batch Processing - Error"), Prompts::OkOnly);
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     QString done = text.done;

@@ -28,7 +28,7 @@ namespace BatchEnhance {
 
 namespace {
 
-const char* const Title = QT_TRANSLATE_NOOP("BatchEnhance", "Batch Processing - Intelligent Cropping");
+const char* const Title = QT_TRANSLATE_NOOP("BatchJob", "Batch Processing - Intelligent Cropping");
 
 QWidget* MainWindow(Station& station) {
     return station.Ui ? station.Ui->Window() : nullptr;
@@ -81,7 +81,7 @@ void NameEnhancedImage(IndexRecord& rec, Form form) {
 }
 
 QString ClosingMessage(int failed) {
-    QString text = QCoreApplication::translate("BatchEnhance", "Batch processing job has been completed.");
+    QString text = QCoreApplication::translate("BatchJob", "Batch processing job has been completed.");
     if (failed == 1)
         text += QCoreApplication::translate(
             "BatchEnhance", "\r\n\r\n1 image could not be enhanced; its record was left as it was.");
@@ -162,7 +162,7 @@ void Run(Station& station, Form form) {
 
     // Every job starts with Canceled cleared, so that a cancel left over from
     // an earlier job cannot turn this one into a no-op reported as completed.
-    BatchJob job(station, QCoreApplication::translate("BatchEnhance", Title), first, last,
+    BatchJob job(station, QCoreApplication::translate("BatchJob", Title), first, last,
                  {BatchJob::End::Hide, form == Form::Full ? MainWindow(station) : nullptr});
     int failed = 0;
     try {
@@ -170,12 +170,11 @@ void Run(Station& station, Form form) {
         while (station.CurrentRecordNumber <= last && !job.Canceled()) {
             station.LoadRecord(0);
             if (station.HeldRecordNumber != station.CurrentRecordNumber)
-                throw SystemError(
-                    ErrorNumber::PathFileAccess,
-                    QCoreApplication::translate("BatchEnhance",
-                                                "The index file has fewer records than when it was opened.")
-                        .toStdString(),
-                    "BatchEnhance");
+                throw SystemError(ErrorNumber::PathFileAccess,
+                                  QCoreApplication::translate(
+                                      "BatchJob", "The index file has fewer records than when it was opened.")
+                                      .toStdString(),
+                                  "BatchEnhance");
             IndexRecord& rec = station.CurrentRecord;
             const QByteArray image = rec.ImagePathTrimmed();
             if (form == Form::Full) {
@@ -222,10 +221,10 @@ void Run(Station& station, Form form) {
         RestoreCaption(job, form);
         job.Finish();
         station.prompts.MessageBox(
-            QCoreApplication::translate("BatchEnhance", "The batch job has stopped at record %1.\r\n\r\n%2")
+            QCoreApplication::translate("BatchJob", "The batch job has stopped at record %1.\r\n\r\n%2")
                 .arg(at)
                 .arg(QString::fromStdString(e.description())),
-            QCoreApplication::translate("BatchEnhance", "Batch Processing - Error"), Prompts::OkOnly);
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         job.Dialog().Canceled = false;
         return;
     }
@@ -233,7 +232,7 @@ void Run(Station& station, Form form) {
     station.CurrentRecordNumber = std::min(station.CurrentRecordNumber, station.RecordCount);
     RestoreCaption(job, form);
     job.Finish();
-    station.prompts.MessageBox(ClosingMessage(failed), QCoreApplication::translate("BatchEnhance", Title),
+    station.prompts.MessageBox(ClosingMessage(failed), QCoreApplication::translate("BatchJob", Title),
                                Prompts::OkOnly);
     job.Dialog().Canceled = false;
 }
@@ -242,7 +241,7 @@ QString ChooseSettingsFile(Station& station) {
     for (;;) {
         const QString chosen = station.prompts.OpenFileDialog(
             QCoreApplication::translate("BatchEnhance", "Select Enhancement Settings"),
-            QCoreApplication::translate("BatchEnhance",
+            QCoreApplication::translate("CleanupSettingsDialog",
                                         "Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*"),
             {});
         if (chosen.isEmpty())
@@ -276,7 +275,7 @@ void LoadSettings(Station& station) {
             QCoreApplication::translate("BatchEnhance", "The enhancement settings could not be loaded from "
                                                         "%1.\r\n\r\n%2\r\n\r\nNo image has been enhanced.")
                 .arg(file, QString::fromStdString(e.description())),
-            QCoreApplication::translate("BatchEnhance", "Batch Processing - Error"), Prompts::OkOnly);
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     Run(station, Form::Plain);

@@ -52,26 +52,6 @@
         <translation>Letzte Größenänderung dauerte %1 Sekunden</translation>
     </message>
     <message>
-        <source>No index loaded. Please choose Load from the File menu to open one.</source>
-        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
-    </message>
-    <message>
-        <source>The index file has fewer records than when it was opened.</source>
-        <translation>Die Indexdatei hat weniger Datensätze als beim Öffnen.</translation>
-    </message>
-    <message>
-        <source>The batch job has stopped at record %1.<byte value="xd"/>
-<byte value="xd"/>
-%2</source>
-        <translation>Der Stapelauftrag wurde bei Datensatz %1 angehalten.<byte value="xd"/>
-<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Batch Processing - Error</source>
-        <translation>Stapelverarbeitung - Fehler</translation>
-    </message>
-    <message>
         <source><byte value="xd"/>
 <byte value="xd"/>
 1 image could not be %1; its record was left as it was.</source>
@@ -90,14 +70,6 @@
 </context>
 <context>
     <name>BatchEnhance</name>
-    <message>
-        <source>Batch Processing - Intelligent Cropping</source>
-        <translation>Stapelverarbeitung - Intelligentes Zuschneiden</translation>
-    </message>
-    <message>
-        <source>Batch processing job has been completed.</source>
-        <translation>Der Stapelverarbeitungsauftrag ist abgeschlossen.</translation>
-    </message>
     <message>
         <source><byte value="xd"/>
 <byte value="xd"/>
@@ -131,28 +103,8 @@
         <translation>Vantrel - Verbesserung angehalten</translation>
     </message>
     <message>
-        <source>The index file has fewer records than when it was opened.</source>
-        <translation>Die Indexdatei hat weniger Datensätze als beim Öffnen.</translation>
-    </message>
-    <message>
-        <source>The batch job has stopped at record %1.<byte value="xd"/>
-<byte value="xd"/>
-%2</source>
-        <translation>Der Stapelauftrag wurde bei Datensatz %1 angehalten.<byte value="xd"/>
-<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Batch Processing - Error</source>
-        <translation>Stapelverarbeitung - Fehler</translation>
-    </message>
-    <message>
         <source>Select Enhancement Settings</source>
         <translation>Verbesserungseinstellungen auswählen</translation>
-    </message>
-    <message>
-        <source>Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*</source>
-        <translation>Verbesserungseinstellungen (*.INI)|*.INI|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
         <source>The selected file does not exist.  Please select an existing file.</source>
@@ -185,6 +137,26 @@ Es wurde kein Bild verbessert.</translation>
         <source>Batch Processing - Error</source>
         <translation>Stapelverarbeitung - Fehler</translation>
     </message>
+    <message>
+        <source>The index file has fewer records than when it was opened.</source>
+        <translation>Die Indexdatei hat weniger Datensätze als beim Öffnen.</translation>
+    </message>
+    <message>
+        <source>The batch job has stopped at record %1.<byte value="xd"/>
+<byte value="xd"/>
+%2</source>
+        <translation>Der Stapelauftrag wurde bei Datensatz %1 angehalten.<byte value="xd"/>
+<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Batch Processing - Intelligent Cropping</source>
+        <translation>Stapelverarbeitung - Intelligentes Zuschneiden</translation>
+    </message>
+    <message>
+        <source>Batch processing job has been completed.</source>
+        <translation>Der Stapelverarbeitungsauftrag ist abgeschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>BatchRotate</name>
@@ -199,22 +171,6 @@ Es wurde kein Bild verbessert.</translation>
     <message>
         <source>Batch Rotate - Right 90°</source>
         <translation>Stapeldrehung - 90° nach rechts</translation>
-    </message>
-    <message>
-        <source>The index file has fewer records than when it was opened.</source>
-        <translation>Die Indexdatei hat weniger Datensätze als beim Öffnen.</translation>
-    </message>
-    <message>
-        <source>The batch job has stopped at record %1.<byte value="xd"/>
-<byte value="xd"/>
-%2</source>
-        <translation>Der Stapelauftrag wurde bei Datensatz %1 angehalten.<byte value="xd"/>
-<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Batch Processing - Error</source>
-        <translation>Stapelverarbeitung - Fehler</translation>
     </message>
 </context>
 <context>
@@ -629,16 +585,8 @@ Befehle:
         <translation>Der Vorgang wurde vom Benutzer abgebrochen.</translation>
     </message>
     <message>
-        <source>Batch Processing - Intelligent Cropping</source>
-        <translation>Stapelverarbeitung - Intelligentes Zuschneiden</translation>
-    </message>
-    <message>
         <source>Batch Processing - Saving Enhancements - %1 % completed</source>
         <translation>Stapelverarbeitung - Verbesserungen werden gespeichert - %1 % erledigt</translation>
-    </message>
-    <message>
-        <source>Batch processing job has been completed.</source>
-        <translation>Der Stapelverarbeitungsauftrag ist abgeschlossen.</translation>
     </message>
     <message>
         <source>Batch Processing - Saving Enhancement</source>
@@ -698,10 +646,6 @@ Befehle:
 </context>
 <context>
     <name>IndexMaker</name>
-    <message>
-        <source>Index Maker</source>
-        <translation>Index-Erstellung</translation>
-    </message>
     <message>
         <source>The index file [%1] cannot be created: its folder does not exist.</source>
         <translation>Die Indexdatei [%1] kann nicht angelegt werden: Ihr Ordner existiert nicht.</translation>
@@ -895,10 +839,6 @@ Befehle:
 <context>
     <name>Output</name>
     <message>
-        <source>No index loaded. Please choose Load from the File menu to open one.</source>
-        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
-    </message>
-    <message>
         <source>There are no compatible TWAIN scanners found on this computer.</source>
         <translation>Auf diesem Computer wurden keine kompatiblen TWAIN-Scanner gefunden.</translation>
     </message>
@@ -981,6 +921,14 @@ Befehle:
         <source>Are you sure that you want to delete this file?</source>
         <translation>Möchten Sie diese Datei wirklich löschen?</translation>
     </message>
+    <message>
+        <source>Unde&amp;lete File</source>
+        <translation>Löschen &amp;rückgängig</translation>
+    </message>
+    <message>
+        <source>De&amp;lete File</source>
+        <translation>Datei &amp;löschen</translation>
+    </message>
 </context>
 <context>
     <name>RecordDisplay</name>
@@ -1007,22 +955,6 @@ Befehle:
     <message>
         <source>Deleted</source>
         <translation>Gelöscht</translation>
-    </message>
-    <message>
-        <source>Unde&amp;lete File</source>
-        <translation>Löschen &amp;rückgängig</translation>
-    </message>
-    <message>
-        <source>De&amp;lete File</source>
-        <translation>Datei &amp;löschen</translation>
-    </message>
-    <message>
-        <source>Un&amp;mark File</source>
-        <translation>Markierung &amp;aufheben</translation>
-    </message>
-    <message>
-        <source>&amp;Mark File</source>
-        <translation>Datei &amp;markieren</translation>
     </message>
     <message>
         <source>N/A</source>
@@ -1124,10 +1056,6 @@ Fehlernummer: %3</translation>
         <translation>Indexdatei wird gespeichert.</translation>
     </message>
     <message>
-        <source>No index loaded. Please choose Load from the File menu to open one.</source>
-        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
-    </message>
-    <message>
         <source>Sorting index file by file name.</source>
         <translation>Indexdatei wird nach Dateinamen sortiert.</translation>
     </message>
@@ -1200,6 +1128,13 @@ Fehlernummer: %3</translation>
     </message>
 </context>
 <context>
+    <name>Station</name>
+    <message>
+        <source>No index loaded. Please choose Load from the File menu to open one.</source>
+        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
+    </message>
+</context>
+<context>
     <name>frmBatchSettings</name>
     <message>
         <source>Setup Batch Processing</source>
@@ -1256,10 +1191,6 @@ Fehlernummer: %3</translation>
     <message>
         <source>The ending index must be larger then the starting index.  Please change one of them.</source>
         <translation>Der Endindex muss größer als der Anfangsindex sein.  Bitte ändern Sie einen der beiden.</translation>
-    </message>
-    <message>
-        <source>Batch Processing - Error</source>
-        <translation>Stapelverarbeitung - Fehler</translation>
     </message>
 </context>
 <context>
@@ -1376,10 +1307,6 @@ Fehlernummer: %3</translation>
         <translation>180° drehen   [0] </translation>
     </message>
     <message>
-        <source>&amp;Mark File</source>
-        <translation>Datei &amp;markieren</translation>
-    </message>
-    <message>
         <source>&amp;Enhance</source>
         <translation>&amp;Verbessern</translation>
     </message>
@@ -1390,10 +1317,6 @@ Fehlernummer: %3</translation>
     <message>
         <source>Remove Enhancement</source>
         <translation>Verbesserung entfernen</translation>
-    </message>
-    <message>
-        <source>De&amp;lete File</source>
-        <translation>Datei &amp;löschen</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1662,10 +1585,6 @@ Fehlernummer: %3</translation>
     <message>
         <source>This displays the images rotation.</source>
         <translation>Zeigt die Drehung des Bildes.</translation>
-    </message>
-    <message>
-        <source>No index loaded. Please choose Load from the File menu to open one.</source>
-        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
     </message>
     <message>
         <source>NUM</source>

@@ -19,7 +19,7 @@
 
 namespace {
 const QString kProgramTitle = "Vantrel";
-const char* const kIndexMakerTitle = QT_TRANSLATE_NOOP("IndexMaker", "Index Maker");
+const char* const kIndexMakerTitle = QT_TRANSLATE_NOOP("frmCreateIndex", "Index Maker");
 
 QString OpenFailureText(const QString& indexPath, const SystemError& e) {
     if (e.number == ErrorNumber::FileNotFound || e.number == ErrorNumber::PathNotFound)
@@ -58,7 +58,7 @@ int32_t IndexMaker::Run(const IndexRun& run) {
     } catch (const SystemError& e) {
         m_ui.RunEnded();
         m_station.prompts.MessageBox(OpenFailureText(m_indexPath, e),
-                                     QCoreApplication::translate("IndexMaker", kIndexMakerTitle),
+                                     QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle),
                                      Prompts::OkOnly);
         return 0;
     }
@@ -73,11 +73,11 @@ int32_t IndexMaker::Run(const IndexRun& run) {
         m_station.prompts.MessageBox(
             QCoreApplication::translate("IndexMaker", "The index file [%1] could not be closed.  %2")
                 .arg(m_indexPath, QString::fromLocal8Bit(e.what())),
-            QCoreApplication::translate("IndexMaker", kIndexMakerTitle), Prompts::OkOnly);
+            QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle), Prompts::OkOnly);
     }
     m_ui.RunEnded();
     m_station.prompts.MessageBox(IndexNames::SummaryText(m_runCount, m_totals.TotalFiles),
-                                 QCoreApplication::translate("IndexMaker", kIndexMakerTitle),
+                                 QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle),
                                  Prompts::OkOnly);
     m_ui.HideProgress();
     return m_runCount;
@@ -248,7 +248,7 @@ void IndexMaker::ReportWriteFailure(const SystemError& e) {
                                     "Record %1 could not be written to the index file [%2]; the index keeps "
                                     "the records written before it.  %3")
             .arg(FormatNumber(m_writer.NextRecord(), "#,##0"), m_indexPath, QString::fromLocal8Bit(e.what())),
-        QCoreApplication::translate("IndexMaker", kIndexMakerTitle), Prompts::OkOnly);
+        QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle), Prompts::OkOnly);
 }
 
 std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir,

@@ -134,7 +134,7 @@ void SortIndex(Station& station, IndexSort::Key key) {
     if (station.OpenIndexPath.isEmpty()) {
         station.prompts.MessageBox(
             QCoreApplication::translate(
-                "SortCommands", "No index loaded. Please choose Load from the File menu to open one."),
+                "Station", "No index loaded. Please choose Load from the File menu to open one."),
             "Vantrel", Prompts::OkOnly);
         return;
     }

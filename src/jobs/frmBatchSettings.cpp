@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ void frmBatchSettings::OnOK() {
     if (Val(txtStartingIndex->text()) > Val(txtEndingIndex->text())) {
         m_prompts.MessageBox(
             tr("The ending index must be larger then the starting index.  Please change one of them."),
-            tr("Batch Processing - Error"), Prompts::OkOnly);
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     UserCanceled = false;

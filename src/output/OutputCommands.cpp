@@ -67,7 +67,7 @@ bool NoIndex(Station& station, const QString& title) {
     if (!station.OpenIndexPath.isEmpty())
         return false;
     station.prompts.MessageBox(
-        QCoreApplication::translate("Output",
+        QCoreApplication::translate("Station",
                                     "No index loaded. Please choose Load from the File menu to open one."),
         title, Prompts::OkOnly);
     return true;

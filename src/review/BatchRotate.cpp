@@ -45,12 +45,11 @@ void Run(Station& station, int turn) {
         while (station.CurrentRecordNumber <= last && !job.Canceled()) {
             const QByteArray image = station.LoadRecord(station.CurrentRecordNumber);
             if (station.HeldRecordNumber != station.CurrentRecordNumber)
-                throw SystemError(
-                    ErrorNumber::PathFileAccess,
-                    QCoreApplication::translate("BatchRotate",
-                                                "The index file has fewer records than when it was opened.")
-                        .toStdString(),
-                    "BatchRotate");
+                throw SystemError(ErrorNumber::PathFileAccess,
+                                  QCoreApplication::translate(
+                                      "BatchJob", "The index file has fewer records than when it was opened.")
+                                      .toStdString(),
+                                  "BatchRotate");
             job.ShowRecord(QFile::decodeName(image), station.CurrentRecordNumber);
             station.CurrentRecord.RotationDegrees = Turned(station.CurrentRecord.RotationDegrees, turn);
             ++station.CurrentRecordNumber;
@@ -61,10 +60,10 @@ void Run(Station& station, int turn) {
         station.CurrentRecordNumber = std::min(at, station.RecordCount);
         job.Finish();
         station.prompts.MessageBox(
-            QCoreApplication::translate("BatchRotate", "The batch job has stopped at record %1.\r\n\r\n%2")
+            QCoreApplication::translate("BatchJob", "The batch job has stopped at record %1.\r\n\r\n%2")
                 .arg(at)
                 .arg(QString::fromStdString(e.description())),
-            QCoreApplication::translate("BatchRotate", "Batch Processing - Error"), Prompts::OkOnly);
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     // One past the last record handled, but never past the end of the index.

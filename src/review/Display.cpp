@@ -214,14 +214,14 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
             if (IndexRecord::IsTrue(rec.Deleted)) {
                 window.Panel[2]->setVisible(true);
                 window.Panel[2]->setText(QCoreApplication::translate("RecordDisplay", "Deleted"));
-                window.cmdDeleteFile->setText(QCoreApplication::translate("RecordDisplay", "Unde&lete File"));
+                window.cmdDeleteFile->setText(QCoreApplication::translate("RecordActions", "Unde&lete File"));
             } else {
                 window.Panel[2]->setVisible(false);
-                window.cmdDeleteFile->setText(QCoreApplication::translate("RecordDisplay", "De&lete File"));
+                window.cmdDeleteFile->setText(QCoreApplication::translate("RecordActions", "De&lete File"));
             }
             window.cmdMarkRedo->setText(IndexRecord::IsTrue(rec.MarkedForRescan)
-                                            ? QCoreApplication::translate("RecordDisplay", "Un&mark File")
-                                            : QCoreApplication::translate("RecordDisplay", "&Mark File"));
+                                            ? QCoreApplication::translate("RecordActions", "Un&mark File")
+                                            : QCoreApplication::translate("RecordActions", "&Mark File"));
             const bool enhanced = IndexRecord::IsTrue(rec.Enhanced);
             window.mcPrintEnhanced->setEnabled(enhanced);
             window.Command8->setEnabled(enhanced);
