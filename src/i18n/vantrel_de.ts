@@ -1174,7 +1174,7 @@ Fehlernummer: %3</translation>
     </message>
     <message>
         <source>Skip images with existing enhancements.</source>
-        <translation>Bilder mit vorhandener Verbesserung überspringen.</translation>
+        <translation>Verbesserte Bilder überspringen.</translation>
     </message>
     <message>
         <source>equal to</source>
@@ -1284,7 +1284,7 @@ Fehlernummer: %3</translation>
     </message>
     <message>
         <source>&amp;Goto Record</source>
-        <translation>&amp;Gehe zu Datensatz</translation>
+        <translation>&amp;Gehe zu...</translation>
     </message>
     <message>
         <source>Previous     [8]</source>

@@ -160,7 +160,7 @@ TEST(GermanTexts, AGermanLocaleShowsTheGermanWindow) {
     frmMain& f = w.window;
     EXPECT_EQ(f.mcFile->title(), "&Datei");
     EXPECT_EQ(Action(f, "cmLoad")->text(), "Index &laden");
-    EXPECT_EQ(f.Command7->text(), "&Gehe zu Datensatz");
+    EXPECT_EQ(f.Command7->text(), "&Gehe zu...");
     EXPECT_EQ(f.Panel[0]->text(),
               "Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.");
     // The zoom list shows German names and still hands the zoom command the English ones.
