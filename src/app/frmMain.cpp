@@ -108,23 +108,26 @@ void frmMain::BuildControls() {
     CoolBar1->setObjectName("CoolBar1");
     CoolBar1->setMovable(false);
     CoolBar1->setFloatable(false);
-    auto* zoomLabel = new QLabel(" Zoom ", CoolBar1);
+    auto* zoomLabel = new QLabel(tr(" Zoom "), CoolBar1);
     CoolBar1->addWidget(zoomLabel);
     Combo1 = new QComboBox(CoolBar1);
     Combo1->setObjectName("Combo1");
     Combo1->setEditable(false); // picked from the list; typed characters never reach it
-    Combo1->addItems({"10", "20", "30", "40", "50", "60", "75", "80", "90", "100", "125", "150", "175", "200",
-                      "300", "Best Fit", "Fit to Width", "Fit to Height"});
+    // The list shows the translated names; the zoom commands read the English ones from the item data.
+    for (const char* zoom :
+         {"10", "20", "30", "40", "50", "60", "75", "80", "90", "100", "125", "150", "175", "200", "300",
+          QT_TR_NOOP("Best Fit"), QT_TR_NOOP("Fit to Width"), QT_TR_NOOP("Fit to Height")})
+        Combo1->addItem(tr(zoom), QString(zoom));
     Combo1->setCurrentIndex(-1);
     Combo1->setMinimumWidth(TwipsToPixelsX(1935));
     CoolBar1->addWidget(Combo1);
     place(CoolBar1, 0, 0, 10500, 420);
 
-    Command7 = MakeButton(Client, "Command7", "&Goto Record");
+    Command7 = MakeButton(Client, "Command7", tr("&Goto Record"));
     place(Command7, 10680, 120, 1625, 375);
-    Command3 = MakeButton(Client, "Command3", "Previous     [8]");
+    Command3 = MakeButton(Client, "Command3", tr("Previous     [8]"));
     place(Command3, 10680, 600, 1625, 375);
-    Command2 = MakeButton(Client, "Command2", "Next            [2]");
+    Command2 = MakeButton(Client, "Command2", tr("Next            [2]"));
     place(Command2, 10680, 1080, 1625, 375);
     Command2->setDefault(true);
     const int lineY[4] = {1680, 3240, 4080, 6120};
@@ -133,30 +136,32 @@ void frmMain::BuildControls() {
         Line[i]->setGeometry(TwipsToPixelsX(10680), TwipsToPixelsY(lineY[i]) - 2,
                              TwipsToPixelsX(12360 - 10680), 4);
     }
-    Command4 = MakeButton(Client, "Command4", "Rotate Left  [4]");
+    Command4 = MakeButton(Client, "Command4", tr("Rotate Left  [4]"));
     place(Command4, 10680, 1800, 1625, 375);
-    Command5 = MakeButton(Client, "Command5", "Rotate Right [6]");
+    Command5 = MakeButton(Client, "Command5", tr("Rotate Right [6]"));
     place(Command5, 10680, 2280, 1625, 375);
-    Command6 = MakeButton(Client, "Command6", "Rotate 180    [0] ");
+    Command6 = MakeButton(Client, "Command6", tr("Rotate 180    [0] "));
     place(Command6, 10680, 2760, 1625, 375);
 
     Picture3 = MakePicture(Client, "Picture3", 0x0000C000);
     place(Picture3, 10680, 3360, 1635, 555);
-    cmdMarkRedo = MakeButton(Picture3, "cmdMarkRedo", "&Mark File");
+    cmdMarkRedo =
+        MakeButton(Picture3, "cmdMarkRedo", QCoreApplication::translate("RecordActions", "&Mark File"));
     place(cmdMarkRedo, 20, 60, 1545, 375);
 
     Picture2 = MakePicture(Client, "Picture2", 0x00C00000);
     place(Picture2, 10680, 4200, 1635, 1815);
-    mcEnhanceFile = MakeButton(Picture2, "mcEnhanceFile", "&Enhance");
+    mcEnhanceFile = MakeButton(Picture2, "mcEnhanceFile", tr("&Enhance"));
     place(mcEnhanceFile, 20, 60, 1560, 375);
-    Command1 = MakeButton(Picture2, "Command1", "Configure Enhancement");
+    Command1 = MakeButton(Picture2, "Command1", tr("Configure Enhancement"));
     place(Command1, 20, 540, 1560, 495);
-    Command8 = MakeButton(Picture2, "Command8", "Remove Enhancement");
+    Command8 = MakeButton(Picture2, "Command8", tr("Remove Enhancement"));
     place(Command8, 20, 1200, 1560, 495);
 
     Picture1 = MakePicture(Client, "Picture1", 0x000000FF);
     place(Picture1, 10680, 6240, 1635, 555);
-    cmdDeleteFile = MakeButton(Picture1, "cmdDeleteFile", "De&lete File");
+    cmdDeleteFile =
+        MakeButton(Picture1, "cmdDeleteFile", QCoreApplication::translate("RecordActions", "De&lete File"));
     place(cmdDeleteFile, 20, 60, 1560, 375);
 
     for (QWidget* w :
@@ -178,36 +183,36 @@ void frmMain::BuildMenus() {
         return a;
     };
 
-    mcFile = bar->addMenu("&File");
+    mcFile = bar->addMenu(tr("&File"));
     mcFile->setObjectName("mcFile");
-    cmLoad = item(mcFile, "cmLoad", "&Load Index");
-    mcClose = item(mcFile, "mcClose", "&Close Index");
+    cmLoad = item(mcFile, "cmLoad", tr("&Load Index"));
+    mcClose = item(mcFile, "mcClose", tr("&Close Index"));
     mcFile->addSeparator();
-    mcSelectScanner = item(mcFile, "mcSelectScanner", "Select S&canner");
-    mcRescan = item(mcFile, "mcRescan", "&Rescan");
+    mcSelectScanner = item(mcFile, "mcSelectScanner", tr("Select S&canner"));
+    mcRescan = item(mcFile, "mcRescan", tr("&Rescan"));
     mcFile->addSeparator();
-    mcPrint = mcFile->addMenu("&Print");
+    mcPrint = mcFile->addMenu(tr("&Print"));
     mcPrint->setObjectName("mcPrint");
-    mcPrintImage = item(mcPrint, "mcPrintImage", "Print &Image");
-    mcPrintEnhanced = item(mcPrint, "mcPrintEnhanced", "Print &Enhanced Image");
-    mcSend = mcFile->addMenu("&Send To");
+    mcPrintImage = item(mcPrint, "mcPrintImage", tr("Print &Image"));
+    mcPrintEnhanced = item(mcPrint, "mcPrintEnhanced", tr("Print &Enhanced Image"));
+    mcSend = mcFile->addMenu(tr("&Send To"));
     mcSend->setObjectName("mcSend");
-    mcEMail = item(mcSend, "mcEMail", "&Mail Recepiant");
-    mcCopyToFloppy = item(mcSend, "mcCopyToFloppy", "&Floppy Disk");
+    mcEMail = item(mcSend, "mcEMail", tr("&Mail Recepiant"));
+    mcCopyToFloppy = item(mcSend, "mcCopyToFloppy", tr("&Floppy Disk"));
     mcFile->addSeparator();
-    mcExit = item(mcFile, "mcExit", "E&xit");
+    mcExit = item(mcFile, "mcExit", tr("E&xit"));
 
-    mcDisplay = bar->addMenu("&Display");
+    mcDisplay = bar->addMenu(tr("&Display"));
     mcDisplay->setObjectName("mcDisplay");
-    mcDisplayOptions = mcDisplay->addMenu("Display Options");
+    mcDisplayOptions = mcDisplay->addMenu(tr("Display Options"));
     mcDisplayOptions->setObjectName("mcDisplayOptions");
-    const char* filters[7] = {"Display all files",
-                              "Display only deleted files",
-                              "Display only files not deleted",
-                              "Display only files with enhancements",
-                              "Display only files without enhancements",
-                              "Display only marked files",
-                              "Display only files not marked"};
+    const char* filters[7] = {QT_TR_NOOP("Display all files"),
+                              QT_TR_NOOP("Display only deleted files"),
+                              QT_TR_NOOP("Display only files not deleted"),
+                              QT_TR_NOOP("Display only files with enhancements"),
+                              QT_TR_NOOP("Display only files without enhancements"),
+                              QT_TR_NOOP("Display only marked files"),
+                              QT_TR_NOOP("Display only files not marked")};
     // Exactly one filter and one fixed-image mode carry a check mark.
     auto* filterGroup = new QActionGroup(this);
     filterGroup->setObjectName("mcViewFilterGroup");
@@ -215,82 +220,82 @@ void frmMain::BuildMenus() {
     for (int i = 0; i < 7; ++i) {
         if (i == 1 || i == 3 || i == 5)
             mcDisplayOptions->addSeparator();
-        mcViewFilter[i] = mcDisplayOptions->addAction(filters[i]);
+        mcViewFilter[i] = mcDisplayOptions->addAction(tr(filters[i]));
         mcViewFilter[i]->setObjectName(QString("mcViewFilter%1").arg(i));
         mcViewFilter[i]->setCheckable(true);
         filterGroup->addAction(mcViewFilter[i]);
     }
     mcViewFilter[0]->setChecked(true);
-    mcShowFixed = mcDisplay->addMenu("Show &Fixed Image");
+    mcShowFixed = mcDisplay->addMenu(tr("Show &Fixed Image"));
     mcShowFixed->setObjectName("mcShowFixed");
-    const char* fixed[3] = {"&No", "&Side/Side", "&Top/Bottom"};
+    const char* fixed[3] = {QT_TR_NOOP("&No"), QT_TR_NOOP("&Side/Side"), QT_TR_NOOP("&Top/Bottom")};
     auto* fixedGroup = new QActionGroup(this);
     fixedGroup->setObjectName("mcShowFixedGroup");
     fixedGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int i = 0; i < 3; ++i) {
-        mcFixed[i] = mcShowFixed->addAction(fixed[i]);
+        mcFixed[i] = mcShowFixed->addAction(tr(fixed[i]));
         mcFixed[i]->setObjectName(QString("mcFixed%1").arg(i));
         mcFixed[i]->setCheckable(true);
         fixedGroup->addAction(mcFixed[i]);
     }
     mcFixed[0]->setChecked(true);
     mcDisplay->addSeparator();
-    mcShowAdminTools = item(mcDisplay, "mcShowAdminTools", "Show &Administrative Tools");
+    mcShowAdminTools = item(mcDisplay, "mcShowAdminTools", tr("Show &Administrative Tools"));
     mcShowAdminTools->setCheckable(true);
-    mcShowNags = item(mcDisplay, "mcShowNags", "Show &Nag Messages");
+    mcShowNags = item(mcDisplay, "mcShowNags", tr("Show &Nag Messages"));
     mcShowNags->setCheckable(true);
     mcDisplay->addSeparator();
-    mcDelay = item(mcDisplay, "mcDelay", "Set De&lay");
+    mcDelay = item(mcDisplay, "mcDelay", tr("Set De&lay"));
 
-    mnuTools = bar->addMenu("&Tools");
+    mnuTools = bar->addMenu(tr("&Tools"));
     mnuTools->setObjectName("mnuTools");
-    mcBatchProcessing = mnuTools->addMenu("&Batch Processing");
+    mcBatchProcessing = mnuTools->addMenu(tr("&Batch Processing"));
     mcBatchProcessing->setObjectName("mcBatchProcessing");
-    mcBatchRotate = mcBatchProcessing->addMenu("Batch &Rotate");
+    mcBatchRotate = mcBatchProcessing->addMenu(tr("Batch &Rotate"));
     mcBatchRotate->setObjectName("mcBatchRotate");
-    mcBatchRotate_Left = item(mcBatchRotate, "mcBatchRotate_Left", QString::fromUtf8("Rotate 90° &Left"));
-    mcBatchRotate_Flip = item(mcBatchRotate, "mcBatchRotate_Flip", QString::fromUtf8("Rotate 1&80°"));
-    mcBatchRotate_Right = item(mcBatchRotate, "mcBatchRotate_Right", QString::fromUtf8("Rotate 90° &Right"));
-    mcBatchConvert = item(mcBatchProcessing, "mcBatchConvert", "Batch &Convert");
-    mcBatchOcr = item(mcBatchProcessing, "mcBatchOcr", "Batch &OCR");
-    mc_BatchResize = item(mcBatchProcessing, "mc_BatchResize", "Batch Resi&ze");
+    mcBatchRotate_Left = item(mcBatchRotate, "mcBatchRotate_Left", tr("Rotate 90° &Left"));
+    mcBatchRotate_Flip = item(mcBatchRotate, "mcBatchRotate_Flip", tr("Rotate 1&80°"));
+    mcBatchRotate_Right = item(mcBatchRotate, "mcBatchRotate_Right", tr("Rotate 90° &Right"));
+    mcBatchConvert = item(mcBatchProcessing, "mcBatchConvert", tr("Batch &Convert"));
+    mcBatchOcr = item(mcBatchProcessing, "mcBatchOcr", tr("Batch &OCR"));
+    mc_BatchResize = item(mcBatchProcessing, "mc_BatchResize", tr("Batch Resi&ze"));
     mcBatchConvert->setVisible(false);
     mcBatchOcr->setVisible(false);
     mc_BatchResize->setVisible(false);
     mcBatchProcessing->addSeparator();
-    mcBatchEnhance = mcBatchProcessing->addMenu("Batch &Enhance");
+    mcBatchEnhance = mcBatchProcessing->addMenu(tr("Batch &Enhance"));
     mcBatchEnhance->setObjectName("mcBatchEnhance");
-    mcEhanceCurrent = item(mcBatchEnhance, "mcEhanceCurrent", "Current &Settings");
-    mcEnhanceLoad = item(mcBatchEnhance, "mcEnhanceLoad", "&Load Settings");
-    mcEnhanceCusom = item(mcBatchEnhance, "mcEnhanceCusom", "&Custom Settings");
-    mcSortIndex = mnuTools->addMenu("&Sort Index");
+    mcEhanceCurrent = item(mcBatchEnhance, "mcEhanceCurrent", tr("Current &Settings"));
+    mcEnhanceLoad = item(mcBatchEnhance, "mcEnhanceLoad", tr("&Load Settings"));
+    mcEnhanceCusom = item(mcBatchEnhance, "mcEnhanceCusom", tr("&Custom Settings"));
+    mcSortIndex = mnuTools->addMenu(tr("&Sort Index"));
     mcSortIndex->setObjectName("mcSortIndex");
-    mcSort_Filename = item(mcSortIndex, "mcSort_Filename", "File &Name");
-    mcSort_Filesize = item(mcSortIndex, "mcSort_Filesize", "File &Size");
+    mcSort_Filename = item(mcSortIndex, "mcSort_Filename", tr("File &Name"));
+    mcSort_Filesize = item(mcSortIndex, "mcSort_Filesize", tr("File &Size"));
     mnuTools->addSeparator();
-    mcAdminTools = mnuTools->addMenu("Administrative Tools");
+    mcAdminTools = mnuTools->addMenu(tr("Administrative Tools"));
     mcAdminTools->setObjectName("mcAdminTools");
-    mnuCreateIndex = item(mcAdminTools, "mnuCreateIndex", "&Create Index");
+    mnuCreateIndex = item(mcAdminTools, "mnuCreateIndex", tr("&Create Index"));
     mcAdminTools->addSeparator();
-    mcProcessImage = item(mcAdminTools, "mcProcessImage", "Process &Current Image");
-    mcCloseIndex = item(mcAdminTools, "mcCloseIndex", "&Process Multiple Images");
+    mcProcessImage = item(mcAdminTools, "mcProcessImage", tr("Process &Current Image"));
+    mcCloseIndex = item(mcAdminTools, "mcCloseIndex", tr("&Process Multiple Images"));
     mcAdminTools->addSeparator();
-    mcRemoveFixed = item(mcAdminTools, "mcRemoveFixed", "Remove &fixed images");
-    mcRemoveBlanks = item(mcAdminTools, "mcRemoveBlanks", "Remove &Blank Pages");
+    mcRemoveFixed = item(mcAdminTools, "mcRemoveFixed", tr("Remove &fixed images"));
+    mcRemoveBlanks = item(mcAdminTools, "mcRemoveBlanks", tr("Remove &Blank Pages"));
     mcAdminTools->addSeparator();
-    mcReplaceWithFixed = item(mcAdminTools, "mcReplaceWithFixed", "Replace Images with &Enhanced Image");
+    mcReplaceWithFixed = item(mcAdminTools, "mcReplaceWithFixed", tr("Replace Images with &Enhanced Image"));
     mnuTools->addSeparator();
-    mcAutoStepping = mnuTools->addMenu("&Auto Step");
+    mcAutoStepping = mnuTools->addMenu(tr("&Auto Step"));
     mcAutoStepping->setObjectName("mcAutoStepping");
-    mcStepForward = item(mcAutoStepping, "mcStepForward", "Step &Forward");
+    mcStepForward = item(mcAutoStepping, "mcStepForward", tr("Step &Forward"));
     mcStepForward->setCheckable(true);
-    mcStepBackward = item(mcAutoStepping, "mcStepBackward", "Step &Backwards");
+    mcStepBackward = item(mcAutoStepping, "mcStepBackward", tr("Step &Backwards"));
 
-    mcHelp = bar->addMenu("&Help");
+    mcHelp = bar->addMenu(tr("&Help"));
     mcHelp->setObjectName("mcHelp");
-    mcQuickHelp = item(mcHelp, "mcQuickHelp", "&Quick Help");
+    mcQuickHelp = item(mcHelp, "mcQuickHelp", tr("&Quick Help"));
     mcHelp->addSeparator();
-    mcAbout = item(mcHelp, "mcAbout", "&About");
+    mcAbout = item(mcHelp, "mcAbout", tr("&About"));
 }
 
 void frmMain::UpdateActions() {
@@ -307,7 +312,8 @@ void frmMain::UpdateActions() {
 
     // Auto step may stop without a record being shown (a question answered
     // before a mark, a key or a menu): the caption stops saying it runs.
-    const QString autoStep = " - AutoStep On";
+    // The same text the display adds to the caption.
+    const QString autoStep = QCoreApplication::translate("RecordDisplay", " - AutoStep On");
     if (!m_station.StepForwardChecked && windowTitle().endsWith(autoStep))
         setWindowTitle(windowTitle().chopped(autoStep.size()));
 

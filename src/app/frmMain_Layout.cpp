@@ -146,15 +146,15 @@ void frmMain::HoverTip(QObject* watched) {
         QWidget* control;
         const char* tip;
     } tips[] = {
-        {Command4, "This will rotate the image left 90°."},
-        {Command5, "This will rotate the image right 90°."},
-        {Command6, "This will rotate the image 180°."},
-        {cmdMarkRedo, "This will mark the image for rescan."},
-        {Command2, "This will move you to the next file in the index."},
-        {Command3, "This will move you to the previous file in the index."},
-        {Command7, "This will ask you which file to move to in the index."},
-        {Command8, "This will remove the selected section from the image."},
-        {cmdDeleteFile, "This will delete the file from disc."},
+        {Command4, QT_TR_NOOP("This will rotate the image left 90°.")},
+        {Command5, QT_TR_NOOP("This will rotate the image right 90°.")},
+        {Command6, QT_TR_NOOP("This will rotate the image 180°.")},
+        {cmdMarkRedo, QT_TR_NOOP("This will mark the image for rescan.")},
+        {Command2, QT_TR_NOOP("This will move you to the next file in the index.")},
+        {Command3, QT_TR_NOOP("This will move you to the previous file in the index.")},
+        {Command7, QT_TR_NOOP("This will ask you which file to move to in the index.")},
+        {Command8, QT_TR_NOOP("This will remove the selected section from the image.")},
+        {cmdDeleteFile, QT_TR_NOOP("This will delete the file from disc.")},
     };
     if (watched == Client) {
         // A move over a control reaches the background too, passed up by the
@@ -167,7 +167,7 @@ void frmMain::HoverTip(QObject* watched) {
     }
     for (const auto& t : tips)
         if (watched == t.control) {
-            Panel[0]->setText(QString::fromUtf8(t.tip));
+            Panel[0]->setText(tr(t.tip));
             return;
         }
 }

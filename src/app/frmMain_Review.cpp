@@ -21,8 +21,9 @@ void frmMain::WireReview() {
         UpdateActions();
     });
     connect(mcDelay, &QAction::triggered, this, [this] { Startup::SetDelay(m_station); });
-    connect(Combo1, &QComboBox::activated, this,
-            [this](int index) { RecordDisplay::ZoomChoice(m_station, *this, Combo1->itemText(index)); });
+    connect(Combo1, &QComboBox::activated, this, [this](int index) {
+        RecordDisplay::ZoomChoice(m_station, *this, Combo1->itemData(index).toString());
+    });
     // The views show the held record in the new arrangement at once, not a
     // picture that view 1 kept from an earlier record.
     for (int i = 0; i < 3; ++i)

@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "platform/NumLock.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -12,14 +13,15 @@ void frmMain::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(true);
-    const char* tips[3] = {"This displays the file name.", "This displays the file size.",
-                           "This displays the images rotation."};
+    const char* tips[3] = {QT_TR_NOOP("This displays the file name."),
+                           QT_TR_NOOP("This displays the file size."),
+                           QT_TR_NOOP("This displays the images rotation.")};
     for (int i = 0; i < 5; ++i) {
         Panel[i] = new QLabel(bar);
         Panel[i]->setObjectName(QString("Panel%1").arg(i + 1));
         Panel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i < 3)
-            Panel[i]->setToolTip(tips[i]);
+            Panel[i]->setToolTip(tr(tips[i]));
         if (i == 0)
             bar->addWidget(Panel[i], 1);
         else
@@ -46,7 +48,8 @@ void frmMain::BuildStatusBar() {
 }
 
 void frmMain::ClearPanels() {
-    Panel[0]->setText("No index loaded. Please choose Load from the File menu to open one.");
+    Panel[0]->setText(QCoreApplication::translate(
+        "Station", "No index loaded. Please choose Load from the File menu to open one."));
     Panel[1]->setText("0.0");
     Panel[2]->setText("0");
     Panel[2]->setVisible(true);
@@ -60,7 +63,7 @@ void frmMain::SetNumLockSource(std::unique_ptr<NumLockState> source) {
 void frmMain::ShowNumLock() {
     const std::optional<bool> on = m_numLock ? m_numLock->Query() : std::nullopt;
     // "NUM", dimmed while Num Lock is off; blank while the state is unknown.
-    Panel[3]->setText(on ? "NUM" : "");
+    Panel[3]->setText(on ? tr("NUM") : QString());
     Panel[3]->setEnabled(on.value_or(false));
 }
 

@@ -1,5 +1,6 @@
 #include "app/VantrelApplication.h"
 #include "app/frmMain.h"
+#include "i18n/Translations.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/QtPrompts.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("Vantrel");
     QCoreApplication::setOrganizationName("Orbisan");
     QCoreApplication::setApplicationVersion(VANTREL_VERSION);
+    i18n::InstallTranslations(app);
     // The icon of every window, and the desktop entry a compositor matches the windows with.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128})

@@ -4,6 +4,8 @@
 
 // One subcommand of vantrel-batch: its name, a line for the command list, its
 // full help text and the function that runs it on the arguments after its name.
+// The summary and the help are marked QT_TRANSLATE_NOOP("CliCommand", ...) and
+// translated where they are printed.
 struct CliCommand {
     const char* name;
     const char* summary;

@@ -1,5 +1,7 @@
 #include "cli/CliDispatcher.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <string>
 
@@ -7,14 +9,19 @@ namespace {
 bool IsHelp(const QString& arg) {
     return arg == "--help" || arg == "-h";
 }
+
+std::string Translated(const char* text) {
+    return QCoreApplication::translate("CliCommand", text).toStdString();
+}
 } // namespace
 
 void CliDispatcher::Usage(std::ostream& to) const {
-    to << "Usage: vantrel-batch COMMAND [ARGUMENTS...]\n"
-          "       vantrel-batch COMMAND --help\n\nCommands:\n";
+    to << QCoreApplication::translate("CliDispatcher", "Usage: vantrel-batch COMMAND [ARGUMENTS...]\n"
+                                                       "       vantrel-batch COMMAND --help\n\nCommands:\n")
+              .toStdString();
     for (const CliCommand& c : m_commands)
         to << "  " << c.name << std::string(std::max<size_t>(2, 10 - std::string(c.name).size()), ' ')
-           << c.summary << "\n";
+           << Translated(c.summary) << "\n";
 }
 
 const CliCommand* CliDispatcher::Find(const QString& name) const {
@@ -32,20 +39,22 @@ int CliDispatcher::Run(const QStringList& args, std::ostream& out, std::ostream&
     if (IsHelp(args[0]) || args[0] == "help") {
         const CliCommand* about = args.size() > 1 ? Find(args[1]) : nullptr;
         if (about)
-            out << about->help;
+            out << Translated(about->help);
         else
             Usage(out);
         return CliExit::Ok;
     }
     const CliCommand* command = Find(args[0]);
     if (!command) {
-        err << "vantrel-batch: unknown command '" << args[0].toStdString() << "'\n";
+        err << QCoreApplication::translate("CliDispatcher", "vantrel-batch: unknown command '%1'\n")
+                   .arg(args[0])
+                   .toStdString();
         Usage(err);
         return CliExit::Usage;
     }
     const QStringList rest = args.mid(1);
     if (rest.contains("--help") || rest.contains("-h")) {
-        out << command->help;
+        out << Translated(command->help);
         return CliExit::Ok;
     }
     return command->run(rest, out, err);

@@ -1,12 +1,14 @@
 // vantrel-batch: the station's engines on the command line, without a display.
 #include "cli/CleanCommand.h"
 #include "cli/CliDispatcher.h"
+#include "i18n/Translations.h"
 
 #include <QCoreApplication>
 #include <iostream>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    i18n::InstallTranslations(app);
     const CliDispatcher dispatcher({CleanCommand()});
     return dispatcher.Run(app.arguments().mid(1), std::cout, std::cerr);
 }

@@ -14,6 +14,7 @@
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ namespace Commit {
 namespace {
 
 const QString AppTitle = "Vantrel";
-const QString Canceled = "Operation has been canceled.";
+const char* const Canceled = QT_TRANSLATE_NOOP("Commit", "Operation has been canceled.");
 
 void CloseViews(Station& station) {
     if (!station.Ui)
@@ -90,10 +91,12 @@ public:
         frmStatusDialog& dialog = Dialog();
         if (!(window && window->isMinimized()))
             dialog.activateWindow();
-        dialog.lblFile->setText("File: " +
-                                FilePart(QFile::decodeName(m_station.CurrentRecord.ImagePathTrimmed())));
-        dialog.lblDoing->setText("Saving record " + FormatNumber(number, "#,###,###") + " of " +
-                                 FormatNumber(m_station.RecordCount, "#,###,###"));
+        dialog.lblFile->setText(
+            QCoreApplication::translate("Commit", "File: %1")
+                .arg(FilePart(QFile::decodeName(m_station.CurrentRecord.ImagePathTrimmed()))));
+        dialog.lblDoing->setText(
+            QCoreApplication::translate("Commit", "Saving record %1 of %2")
+                .arg(FormatNumber(number, "#,###,###"), FormatNumber(m_station.RecordCount, "#,###,###")));
         dialog.ProgressBar1->SetValue(number);
         dialog.DoTimes();
     }
@@ -184,20 +187,24 @@ void ReportError(Station& station, const SystemError& error, bool currentImage) 
     switch (error.number) {
     case ErrorNumber::FileAlreadyExists:
         if (currentImage)
-            text = "There was an internal error with this program.  Please contact technical support and "
-                   "tell them "
-                   "that you recieved this error, along with error code 58x01.";
+            text = QCoreApplication::translate(
+                "Commit",
+                "There was an internal error with this program.  Please contact technical support and "
+                "tell them "
+                "that you recieved this error, along with error code 58x01.");
         break;
     case ErrorNumber::PathFileAccess:
-        text =
+        text = QCoreApplication::translate(
+            "Commit",
             "This program was unable to complete this operation.  There was an [Access] error returned from "
             "Windows.  Please make sure that you have the rights to continue with this process, or contact "
-            "your system administrator.";
+            "your system administrator.");
         break;
     case ErrorNumber::PermissionDenied:
-        text =
+        text = QCoreApplication::translate(
+            "Commit",
             "You currently do not have the necessary rights to continue with this operation.  Please contact "
-            "your system or network administrator before continuing.";
+            "your system or network administrator before continuing.");
         break;
     default:
         break;
@@ -206,7 +213,8 @@ void ReportError(Station& station, const SystemError& error, bool currentImage) 
         modDebugLog::ShowSystemError(station.prompts, error.number, QString::fromLocal8Bit(error.what()),
                                      QString::fromStdString(error.source));
     else
-        station.prompts.MessageBox(text, "Critical Error", Prompts::OkOnly);
+        station.prompts.MessageBox(text, QCoreApplication::translate("Commit", "Critical Error"),
+                                   Prompts::OkOnly);
 }
 
 void ReportError(Station& station, const std::exception& error) {
@@ -239,10 +247,11 @@ bool ReadRange(Station& station, int32_t* start, int32_t* end) {
     const double first = std::max(RangeNumber(range.txtStartingIndex->text()), 1.0);
     const double last = std::min(RangeNumber(range.txtEndingIndex->text()), double(station.RecordCount));
     if (!(first <= last)) {
-        station.prompts.MessageBox("There are no records from " + range.txtStartingIndex->text().trimmed() +
-                                       " to " + range.txtEndingIndex->text().trimmed() +
-                                       " in this index.  No record has been changed.",
-                                   AppTitle, Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate(
+                "Commit", "There are no records from %1 to %2 in this index.  No record has been changed.")
+                .arg(range.txtStartingIndex->text().trimmed(), range.txtEndingIndex->text().trimmed()),
+            AppTitle, Prompts::OkOnly);
         return false;
     }
     *start = int32_t(first);
@@ -252,9 +261,11 @@ bool ReadRange(Station& station, int32_t* start, int32_t* end) {
 
 void ProcessCurrentImage(Station& station) {
     if (station.prompts.MessageBox(
-            "Doing this will make changes to this index permanent. Are you sure that you wish to do this?",
+            QCoreApplication::translate("Commit", "Doing this will make changes to this index permanent. Are "
+                                                  "you sure that you wish to do this?"),
             AppTitle, Prompts::YesNo) != Prompts::Yes) {
-        station.prompts.MessageBox(Canceled, AppTitle, Prompts::OkOnly);
+        station.prompts.MessageBox(QCoreApplication::translate("Commit", Canceled), AppTitle,
+                                   Prompts::OkOnly);
         try {
             station.LoadRecord(0);
         } catch (const SystemError& e) {
@@ -268,10 +279,12 @@ void ProcessCurrentImage(Station& station) {
 
     BusyScope busy(station);
     try {
-        CommitJob job(station, "Processing Image", "Saving image");
+        CommitJob job(station, QCoreApplication::translate("Commit", "Processing Image"),
+                      QCoreApplication::translate("Commit", "Saving image"));
         if (job.Canceled()) {
             job.Finish();
-            station.prompts.MessageBox(Canceled, AppTitle, Prompts::OkOnly);
+            station.prompts.MessageBox(QCoreApplication::translate("Commit", Canceled), AppTitle,
+                                       Prompts::OkOnly);
             job.Dialog().Canceled = false;
         } else {
             station.LoadRecord(0);
@@ -280,8 +293,9 @@ void ProcessCurrentImage(Station& station) {
             CommitRecord(station);
             job.Finish();
             station.prompts.MessageBox(
-                "This image file has been closed. All changes have been made permanent.", AppTitle,
-                Prompts::OkOnly);
+                QCoreApplication::translate(
+                    "Commit", "This image file has been closed. All changes have been made permanent."),
+                AppTitle, Prompts::OkOnly);
         }
         station.LoadRecord(0);
         station.ShowCurrentRecord();
@@ -299,7 +313,8 @@ void ProcessCurrentImage(Station& station) {
 void ProcessMultipleImages(Station& station) {
     if (!AskBatchRange(station, QString::number(station.CurrentRecordNumber),
                        QString::number(station.RecordCount))) {
-        station.prompts.MessageBox(Canceled, AppTitle, Prompts::OkOnly);
+        station.prompts.MessageBox(QCoreApplication::translate("Commit", Canceled), AppTitle,
+                                   Prompts::OkOnly);
         return;
     }
     int32_t start = 0, end = 0;
@@ -310,10 +325,12 @@ void ProcessMultipleImages(Station& station) {
 
     BusyScope busy(station);
     try {
-        CommitJob job(station, "Processing Images", "Closing index file");
+        CommitJob job(station, QCoreApplication::translate("Commit", "Processing Images"),
+                      QCoreApplication::translate("Commit", "Closing index file"));
         for (int32_t number = start; number <= end; ++number) {
             if (job.Canceled()) {
-                station.prompts.MessageBox(Canceled, AppTitle, Prompts::OkOnly);
+                station.prompts.MessageBox(QCoreApplication::translate("Commit", Canceled), AppTitle,
+                                           Prompts::OkOnly);
                 job.Dialog().Canceled = false;
                 break;
             }
@@ -325,8 +342,9 @@ void ProcessMultipleImages(Station& station) {
         job.Finish();
         station.CommandBusy = false;
         station.prompts.MessageBox(
-            "This index file has been closed. All marked changes have been made permanent.", AppTitle,
-            Prompts::OkOnly);
+            QCoreApplication::translate(
+                "Commit", "This index file has been closed. All marked changes have been made permanent."),
+            AppTitle, Prompts::OkOnly);
     } catch (const SystemError& e) {
         station.CommandBusy = false;
         ReportError(station, e, false);

@@ -14,6 +14,7 @@
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,12 +76,13 @@ void RemoveFixedImages(Station& station) {
     const int32_t first = std::max(start, 1);
     const int32_t last = std::min(end, station.RecordCount);
 
-    BatchJob job(station, "Removing fixed images.", start, end);
+    BatchJob job(station, QCoreApplication::translate("FixedImages", "Removing fixed images."), start, end);
     try {
         for (int32_t number = first;; ++number) {
             if (number > last) {
-                station.prompts.MessageBox("All of the fixed images have been removed.", AppTitle,
-                                           Prompts::OkOnly);
+                station.prompts.MessageBox(
+                    QCoreApplication::translate("FixedImages", "All of the fixed images have been removed."),
+                    AppTitle, Prompts::OkOnly);
                 job.Dialog().hide();
                 if (station.RecordCount > 0) {
                     station.LoadRecord(std::min(first, station.RecordCount));
@@ -111,15 +113,18 @@ void RemoveFixedImages(Station& station) {
                     }
                 }
             }
-            job.ShowRecord("Record: " + FormatNumber(number, "#,###,0") + " of " +
-                               FormatNumber(station.RecordCount, "#,###,##0"),
-                           number);
+            job.ShowRecord(
+                QCoreApplication::translate("FixedImages", "Record: %1 of %2")
+                    .arg(FormatNumber(number, "#,###,0"), FormatNumber(station.RecordCount, "#,###,##0")),
+                number);
             job.Dialog().show();
             rec.Enhanced = 0;
             job.Dialog().repaint();
             job.Yield(true);
             if (job.Canceled()) {
-                station.prompts.MessageBox("User canceled process.", AppTitle, Prompts::OkOnly);
+                station.prompts.MessageBox(
+                    QCoreApplication::translate("FixedImages", "User canceled process."), AppTitle,
+                    Prompts::OkOnly);
                 job.Finish();
                 restore();
                 job.Dialog().Canceled = false;
@@ -155,7 +160,8 @@ void ReplaceWithEnhanced(Station& station) {
     if (!Commit::IndexWritable(station))
         return;
 
-    BatchJob job(station, "Batch Processing - Intelligent Cropping", 1, end - start + 1);
+    BatchJob job(station, QCoreApplication::translate("BatchJob", "Batch Processing - Intelligent Cropping"),
+                 1, end - start + 1);
     try {
         for (station.CurrentRecordNumber = start; station.CurrentRecordNumber <= end && !job.Canceled();
              ++station.CurrentRecordNumber) {
@@ -173,9 +179,10 @@ void ReplaceWithEnhanced(Station& station) {
                 station.ShowCurrentRecord();
             }
             frmStatusDialog& dialog = job.Dialog();
-            dialog.lblDoing->setText("Batch Processing - Saving Enhancements - " +
-                                     FormatNumber(100.0 * number / station.RecordCount, "#0.00") +
-                                     " % completed");
+            dialog.lblDoing->setText(
+                QCoreApplication::translate("FixedImages",
+                                            "Batch Processing - Saving Enhancements - %1 % completed")
+                    .arg(FormatNumber(100.0 * number / station.RecordCount, "#0.00")));
             job.ShowRecord(QFile::decodeName(rec.ImagePathTrimmed()), number - start + 1);
             dialog.DoTimes();
             dialog.repaint();
@@ -190,16 +197,19 @@ void ReplaceWithEnhanced(Station& station) {
     // One past the last record handled, but never past the end of the index.
     station.CurrentRecordNumber = std::min(station.CurrentRecordNumber, station.RecordCount);
     job.Finish();
-    station.prompts.MessageBox("Batch processing job has been completed.",
-                               "Batch Processing - Saving Enhancement", Prompts::OkOnly);
+    station.prompts.MessageBox(
+        QCoreApplication::translate("BatchJob", "Batch processing job has been completed."),
+        QCoreApplication::translate("FixedImages", "Batch Processing - Saving Enhancement"), Prompts::OkOnly);
     job.Dialog().Canceled = false;
 }
 
 void RemoveBlankPages(Station& station) {
     const int32_t threshold = station.CurrentRecord.FileSize;
-    if (station.prompts.MessageBox("Are you sure that you want to delete all files that are smaller then " +
-                                       FormatNumber(threshold / 1024.0, "#,##0.00 kb"),
-                                   AppTitle, Prompts::YesNo) != Prompts::Yes)
+    if (station.prompts.MessageBox(
+            QCoreApplication::translate(
+                "FixedImages", "Are you sure that you want to delete all files that are smaller then %1 kb")
+                .arg(FormatNumber(threshold / 1024.0, "#,##0.00")),
+            AppTitle, Prompts::YesNo) != Prompts::Yes)
         return;
     if (!Commit::IndexWritable(station))
         return;
@@ -207,7 +217,8 @@ void RemoveBlankPages(Station& station) {
     station.CurrentRecordNumber = 0;
     BatchJob::Options options;
     options.owner = MainWindow(station);
-    BatchJob job(station, "Deleting blank records.", 0, station.RecordCount, options);
+    BatchJob job(station, QCoreApplication::translate("FixedImages", "Deleting blank records."), 0,
+                 station.RecordCount, options);
     job.Dialog().ProgressBar1->SetValue(1);
     try {
         while (station.CurrentRecordNumber < station.RecordCount && !job.Canceled()) {
@@ -217,9 +228,10 @@ void RemoveBlankPages(Station& station) {
             if (rec.FileSize < threshold)
                 rec.Deleted = -1;
             frmStatusDialog& dialog = job.Dialog();
-            dialog.lblDoing->setText("Deleting blank records - " +
-                                     FormatNumber(station.CurrentRecordNumber, "#,##0") + " of " +
-                                     FormatNumber(station.RecordCount, "#,##0"));
+            dialog.lblDoing->setText(
+                QCoreApplication::translate("FixedImages", "Deleting blank records - %1 of %2")
+                    .arg(FormatNumber(station.CurrentRecordNumber, "#,##0"),
+                         FormatNumber(station.RecordCount, "#,##0")));
             job.ShowRecord(QFile::decodeName(rec.ImagePathTrimmed()), station.CurrentRecordNumber);
             dialog.DoTimes();
             job.Yield(true);
@@ -232,10 +244,11 @@ void RemoveBlankPages(Station& station) {
     }
     job.Finish();
     job.Dialog().Canceled = false;
-    station.prompts.MessageBox("All of the images smaller then " +
-                                   FormatNumber(threshold / 1024.0, "#,##0.00") +
-                                   "kb has been marked as deleted.",
-                               AppTitle, Prompts::OkOnly);
+    station.prompts.MessageBox(
+        QCoreApplication::translate("FixedImages",
+                                    "All of the images smaller then %1kb has been marked as deleted.")
+            .arg(FormatNumber(threshold / 1024.0, "#,##0.00")),
+        AppTitle, Prompts::OkOnly);
     // What is shown is what the next command acts on: the record now held.
     station.ShowCurrentRecord();
 }

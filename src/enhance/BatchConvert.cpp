@@ -11,6 +11,7 @@
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <algorithm>
@@ -25,15 +26,21 @@ struct JobText {
     QString canceled; // the engine's dialog was cancelled
     QString done;     // the final message
     QString doneTitle;
-    const char* verb; // for records that failed
+    QString verb; // for records that failed
 };
 
 JobText TextOf(Job job) {
     if (job == Job::Convert)
-        return {"Batch Process - Convert", "Batch file conversion canceled by user.",
-                "All images have been converted.", "Batch Process - Convert", "converted"};
-    return {"Batch Processing - Resize", "Batch processing job canceled.", "All images have been resized.",
-            "Batch Process - Resize", "resized"};
+        return {QCoreApplication::translate("BatchConvert", "Batch Process - Convert"),
+                QCoreApplication::translate("BatchConvert", "Batch file conversion canceled by user."),
+                QCoreApplication::translate("BatchConvert", "All images have been converted."),
+                QCoreApplication::translate("BatchConvert", "Batch Process - Convert"),
+                QCoreApplication::translate("BatchConvert", "converted")};
+    return {QCoreApplication::translate("BatchConvert", "Batch Processing - Resize"),
+            QCoreApplication::translate("BatchConvert", "Batch processing job canceled."),
+            QCoreApplication::translate("BatchConvert", "All images have been resized."),
+            QCoreApplication::translate("BatchConvert", "Batch Process - Resize"),
+            QCoreApplication::translate("BatchConvert", "resized")};
 }
 
 std::vector<int32_t> CodesOf(Job job) {
@@ -82,12 +89,15 @@ QString EstimateText(int32_t remaining, double seconds) {
     const double rest = estimate - 3600 * hours;
     const double minutes = std::trunc(rest / 60);
     const double secs = rest - 60 * minutes;
-    return "Estimated time to complete " + FormatNumber(remaining, "#,###,##0") + " files is " +
-           FormatNumber(hours, "00:") + FormatNumber(minutes, "00:") + FormatNumber(secs, "00");
+    return QCoreApplication::translate("BatchConvert", "Estimated time to complete %1 files is %2")
+        .arg(FormatNumber(remaining, "#,###,##0"),
+             FormatNumber(hours, "00:") + FormatNumber(minutes, "00:") + FormatNumber(secs, "00"));
 }
 
 QString TimeTookText(double seconds) {
-    return "Last resize took " + FormatNumber(seconds, "# seconds;;< 0 seconds");
+    return seconds == 0 ? QCoreApplication::translate("BatchConvert", "Last resize took < 0 seconds")
+                        : QCoreApplication::translate("BatchConvert", "Last resize took %1 seconds")
+                              .arg(FormatNumber(seconds, "#"));
 }
 
 void Ocr(Station& station) {
@@ -97,8 +107,10 @@ void Ocr(Station& station) {
 void Run(Station& station, Job which) {
     const JobText text = TextOf(which);
     if (station.OpenIndexPath.isEmpty()) {
-        station.prompts.MessageBox("No index loaded. Please choose Load from the File menu to open one.",
-                                   "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate(
+                "Station", "No index loaded. Please choose Load from the File menu to open one."),
+            "Vantrel", Prompts::OkOnly);
         return;
     }
     bool canceled = false;
@@ -129,7 +141,8 @@ void Run(Station& station, Job which) {
             break;
         }
         if (station.HeldRecordNumber != station.CurrentRecordNumber) {
-            stopped = "The index file has fewer records than when it was opened.";
+            stopped = QCoreApplication::translate(
+                "BatchJob", "The index file has fewer records than when it was opened.");
             break;
         }
         // A record whose enhanced image could not be made is left as it was,
@@ -169,17 +182,23 @@ void Run(Station& station, Job which) {
     job.ReleaseWindow();
     if (!stopped.isEmpty()) {
         station.prompts.MessageBox(
-            QString("The batch job has stopped at record %1.\r\n\r\n%2").arg(at).arg(stopped),
-            "Batch Processing - Error", Prompts::OkOnly);
+            QCoreApplication::translate("BatchJob", "The batch job has stopped at record %1.\r\n\r\n%2")
+                .arg(at)
+                .arg(stopped),
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     QString done = text.done;
     if (failed == 1)
-        done += QString("\r\n\r\n1 image could not be %1; its record was left as it was.").arg(text.verb);
-    else if (failed > 1)
-        done += QString("\r\n\r\n%1 images could not be %2; their records were left as they were.")
-                    .arg(failed)
+        done += QCoreApplication::translate("BatchConvert",
+                                            "\r\n\r\n1 image could not be %1; its record was left as it was.")
                     .arg(text.verb);
+    else if (failed > 1)
+        done +=
+            QCoreApplication::translate(
+                "BatchConvert", "\r\n\r\n%1 images could not be %2; their records were left as they were.")
+                .arg(failed)
+                .arg(text.verb);
     station.prompts.MessageBox(done, text.doneTitle, Prompts::OkOnly);
     job.Finish();
 }

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ namespace BatchEnhance {
 
 namespace {
 
-const char* const Title = "Batch Processing - Intelligent Cropping";
+const char* const Title = QT_TRANSLATE_NOOP("BatchJob", "Batch Processing - Intelligent Cropping");
 
 QWidget* MainWindow(Station& station) {
     return station.Ui ? station.Ui->Window() : nullptr;
@@ -53,7 +54,7 @@ struct Options {
 Options ReadOptions(frmBatchSettings& range, Form form) {
     Options o;
     o.size.on = form == Form::Full ? range.Check2->isChecked() : range.SpecialProcessing;
-    o.size.option = range.cmbFileSizeOption->currentText();
+    o.size.option = range.cmbFileSizeOption->currentData().toString();
     o.size.limitKb = Val(range.txtFileSize->text());
     o.skipEnhanced = form == Form::Full && range.chkSkipExistingFix->isChecked();
     return o;
@@ -80,11 +81,14 @@ void NameEnhancedImage(IndexRecord& rec, Form form) {
 }
 
 QString ClosingMessage(int failed) {
-    QString text = "Batch processing job has been completed.";
+    QString text = QCoreApplication::translate("BatchJob", "Batch processing job has been completed.");
     if (failed == 1)
-        text += "\r\n\r\n1 image could not be enhanced; its record was left as it was.";
+        text += QCoreApplication::translate(
+            "BatchEnhance", "\r\n\r\n1 image could not be enhanced; its record was left as it was.");
     else if (failed > 1)
-        text += QString("\r\n\r\n%1 images could not be enhanced; their records were left as they were.")
+        text += QCoreApplication::translate(
+                    "BatchEnhance",
+                    "\r\n\r\n%1 images could not be enhanced; their records were left as they were.")
                     .arg(failed);
     return text;
 }
@@ -96,19 +100,23 @@ void ShowProgress(Station& station, BatchJob& job, const QString& image, int32_t
     const QString percent = FormatNumber(100.0 * station.CurrentRecordNumber / last, "#0.00");
     if (dialog.isMinimized()) {
         // Minimised, the caption is all the operator sees of the job.
-        dialog.setWindowTitle(
-            "Enhancement Status - Record: " + FormatNumber(station.CurrentRecordNumber, "#,###,##0") +
-            " of " + FormatNumber(station.RecordCount, "#,###,##0") + " - " + percent + "% completed");
+        dialog.setWindowTitle(QCoreApplication::translate(
+                                  "BatchEnhance", "Enhancement Status - Record: %1 of %2 - %3% completed")
+                                  .arg(FormatNumber(station.CurrentRecordNumber, "#,###,##0"),
+                                       FormatNumber(station.RecordCount, "#,###,##0"), percent));
     } else {
-        dialog.setWindowTitle("Vantrel - Enhancement Status");
+        dialog.setWindowTitle(QCoreApplication::translate("BatchEnhance", "Vantrel - Enhancement Status"));
         dialog.lblFile->setText(LastFolderAndName(image));
-        dialog.lblDoing->setText("Batch Processing - Image Enhancement - " + percent + " % completed");
+        dialog.lblDoing->setText(QCoreApplication::translate(
+                                     "BatchEnhance", "Batch Processing - Image Enhancement - %1 % completed")
+                                     .arg(percent));
         dialog.ProgressBar1->SetValue(station.CurrentRecordNumber);
         dialog.DoTimes();
         job.Dialog().update();
     }
     while (!job.Canceled() && job.Dialog().Paused()) {
-        job.Dialog().setWindowTitle("Vantrel - Enhancement Paused");
+        job.Dialog().setWindowTitle(
+            QCoreApplication::translate("BatchEnhance", "Vantrel - Enhancement Paused"));
         station.clock.Wait(0.05, station.events);
     }
     job.Yield();
@@ -118,7 +126,7 @@ void ShowProgress(Station& station, BatchJob& job, const QString& image, int32_t
 // stay in its caption for them.
 void RestoreCaption(BatchJob& job, Form form) {
     if (form == Form::Full)
-        job.Dialog().setWindowTitle("Please Wait....");
+        job.Dialog().setWindowTitle(frmStatusDialog::tr("Please Wait...."));
 }
 
 } // namespace
@@ -154,7 +162,7 @@ void Run(Station& station, Form form) {
 
     // Every job starts with Canceled cleared, so that a cancel left over from
     // an earlier job cannot turn this one into a no-op reported as completed.
-    BatchJob job(station, Title, first, last,
+    BatchJob job(station, QCoreApplication::translate("BatchJob", Title), first, last,
                  {BatchJob::End::Hide, form == Form::Full ? MainWindow(station) : nullptr});
     int failed = 0;
     try {
@@ -163,7 +171,9 @@ void Run(Station& station, Form form) {
             station.LoadRecord(0);
             if (station.HeldRecordNumber != station.CurrentRecordNumber)
                 throw SystemError(ErrorNumber::PathFileAccess,
-                                  "The index file has fewer records than when it was opened.",
+                                  QCoreApplication::translate(
+                                      "BatchJob", "The index file has fewer records than when it was opened.")
+                                      .toStdString(),
                                   "BatchEnhance");
             IndexRecord& rec = station.CurrentRecord;
             const QByteArray image = rec.ImagePathTrimmed();
@@ -210,10 +220,11 @@ void Run(Station& station, Form form) {
         station.CurrentRecordNumber = std::min(at, station.RecordCount);
         RestoreCaption(job, form);
         job.Finish();
-        station.prompts.MessageBox(QString("The batch job has stopped at record %1.\r\n\r\n%2")
-                                       .arg(at)
-                                       .arg(QString::fromStdString(e.description())),
-                                   "Batch Processing - Error", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("BatchJob", "The batch job has stopped at record %1.\r\n\r\n%2")
+                .arg(at)
+                .arg(QString::fromStdString(e.description())),
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         job.Dialog().Canceled = false;
         return;
     }
@@ -221,14 +232,18 @@ void Run(Station& station, Form form) {
     station.CurrentRecordNumber = std::min(station.CurrentRecordNumber, station.RecordCount);
     RestoreCaption(job, form);
     job.Finish();
-    station.prompts.MessageBox(ClosingMessage(failed), Title, Prompts::OkOnly);
+    station.prompts.MessageBox(ClosingMessage(failed), QCoreApplication::translate("BatchJob", Title),
+                               Prompts::OkOnly);
     job.Dialog().Canceled = false;
 }
 
 QString ChooseSettingsFile(Station& station) {
     for (;;) {
         const QString chosen = station.prompts.OpenFileDialog(
-            "Select Enhancement Settings", "Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*", {});
+            QCoreApplication::translate("BatchEnhance", "Select Enhancement Settings"),
+            QCoreApplication::translate("CleanupSettingsDialog",
+                                        "Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*"),
+            {});
         if (chosen.isEmpty())
             return {};
         // The name must be there as chosen, letter case included.
@@ -236,8 +251,10 @@ QString ChooseSettingsFile(Station& station) {
         if (info.isFile() &&
             info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System).contains(info.fileName()))
             return chosen;
-        station.prompts.MessageBox("The selected file does not exist.  Please select an existing file.",
-                                   "File does not exist.", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("BatchEnhance",
+                                        "The selected file does not exist.  Please select an existing file."),
+            QCoreApplication::translate("BatchEnhance", "File does not exist."), Prompts::OkOnly);
     }
 }
 
@@ -254,10 +271,11 @@ void LoadSettings(Station& station) {
     } catch (const SystemError& e) {
         // Running on other settings than the ones chosen would overwrite
         // enhanced images with results the operator did not ask for.
-        station.prompts.MessageBox("The enhancement settings could not be loaded from " + file + ".\r\n\r\n" +
-                                       QString::fromStdString(e.description()) +
-                                       "\r\n\r\nNo image has been enhanced.",
-                                   "Batch Processing - Error", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("BatchEnhance", "The enhancement settings could not be loaded from "
+                                                        "%1.\r\n\r\n%2\r\n\r\nNo image has been enhanced.")
+                .arg(file, QString::fromStdString(e.description())),
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     Run(station, Form::Plain);

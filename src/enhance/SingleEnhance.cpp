@@ -6,6 +6,7 @@
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QWidget>
 
@@ -13,10 +14,12 @@ namespace SingleEnhance {
 
 namespace {
 void ReportFailure(Station& station, const SystemError& e) {
-    station.prompts.MessageBox("Cannot enhance this file. Object:" + QString::fromStdString(e.source) +
-                                   " had this reason: " + QString::fromLocal8Bit(e.what()) + "\n" +
-                                   "Error number: " + QString::number(e.number),
-                               "Enhancement Error", Prompts::OkOnly);
+    station.prompts.MessageBox(
+        QCoreApplication::translate(
+            "SingleEnhance", "Cannot enhance this file. Object:%1 had this reason: %2\nError number: %3")
+            .arg(QString::fromStdString(e.source), QString::fromLocal8Bit(e.what()),
+                 QString::number(e.number)),
+        QCoreApplication::translate("SingleEnhance", "Enhancement Error"), Prompts::OkOnly);
 }
 } // namespace
 
@@ -38,10 +41,12 @@ void Enhance(Station& station) {
     bool made = false;
     const std::string nativeImage = station.Native(image);
     if (!modDebugLog::FileExists(nativeImage)) {
-        station.prompts.MessageBox("This file was not found on your system.  Please make sure that this file "
-                                   "exists before trying to enhance it.  (Filename: " +
-                                       QFile::decodeName(image) + ")",
-                                   "Enhance - Error", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate(
+                "SingleEnhance", "This file was not found on your system.  Please make sure that this file "
+                                 "exists before trying to enhance it.  (Filename: %1)")
+                .arg(QFile::decodeName(image)),
+            QCoreApplication::translate("SingleEnhance", "Enhance - Error"), Prompts::OkOnly);
     } else {
         try {
             station.Engine().ProcessFile(nativeImage, station.Native(rec.EnhancedPathTrimmed()), false);

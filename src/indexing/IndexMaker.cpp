@@ -10,6 +10,7 @@
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <limits>
@@ -18,13 +19,15 @@
 
 namespace {
 const QString kProgramTitle = "Vantrel";
-const QString kIndexMakerTitle = "Index Maker";
+const char* const kIndexMakerTitle = QT_TRANSLATE_NOOP("frmCreateIndex", "Index Maker");
 
 QString OpenFailureText(const QString& indexPath, const SystemError& e) {
     if (e.number == ErrorNumber::FileNotFound || e.number == ErrorNumber::PathNotFound)
-        return "The index file [" + indexPath + "] cannot be created: its folder does not exist.";
-    return "The index file [" + indexPath + "] cannot be opened for writing.  " +
-           QString::fromLocal8Bit(e.what());
+        return QCoreApplication::translate(
+                   "IndexMaker", "The index file [%1] cannot be created: its folder does not exist.")
+            .arg(indexPath);
+    return QCoreApplication::translate("IndexMaker", "The index file [%1] cannot be opened for writing.  %2")
+        .arg(indexPath, QString::fromLocal8Bit(e.what()));
 }
 } // namespace
 
@@ -54,7 +57,9 @@ int32_t IndexMaker::Run(const IndexRun& run) {
         m_writer.Open(m_station.Paths.Native(m_indexPath), run.Append);
     } catch (const SystemError& e) {
         m_ui.RunEnded();
-        m_station.prompts.MessageBox(OpenFailureText(m_indexPath, e), kIndexMakerTitle, Prompts::OkOnly);
+        m_station.prompts.MessageBox(OpenFailureText(m_indexPath, e),
+                                     QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle),
+                                     Prompts::OkOnly);
         return 0;
     }
 
@@ -65,12 +70,14 @@ int32_t IndexMaker::Run(const IndexRun& run) {
     try {
         m_writer.Close();
     } catch (const SystemError& e) {
-        m_station.prompts.MessageBox("The index file [" + m_indexPath + "] could not be closed.  " +
-                                         QString::fromLocal8Bit(e.what()),
-                                     kIndexMakerTitle, Prompts::OkOnly);
+        m_station.prompts.MessageBox(
+            QCoreApplication::translate("IndexMaker", "The index file [%1] could not be closed.  %2")
+                .arg(m_indexPath, QString::fromLocal8Bit(e.what())),
+            QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle), Prompts::OkOnly);
     }
     m_ui.RunEnded();
-    m_station.prompts.MessageBox(IndexNames::SummaryText(m_runCount, m_totals.TotalFiles), kIndexMakerTitle,
+    m_station.prompts.MessageBox(IndexNames::SummaryText(m_runCount, m_totals.TotalFiles),
+                                 QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle),
                                  Prompts::OkOnly);
     m_ui.HideProgress();
     return m_runCount;
@@ -80,8 +87,9 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
     if (IndexNames::TooShortForDirectory(sSrcDir)) {
         if (!FlushRecords())
             return;
-        m_station.prompts.MessageBox("You must supply a directory to scan.", "Find Files - Error",
-                                     Prompts::OkOnly);
+        m_station.prompts.MessageBox(
+            QCoreApplication::translate("IndexMaker", "You must supply a directory to scan."),
+            QCoreApplication::translate("IndexMaker", "Find Files - Error"), Prompts::OkOnly);
         return;
     }
     if (!IndexNames::EndsWithSeparator(sSrcDir))
@@ -112,7 +120,9 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
         if (m_ui.Canceled()) {
             if (!FlushRecords())
                 return;
-            m_station.prompts.MessageBox("Index creation was canceled.", kProgramTitle, Prompts::OkOnly);
+            m_station.prompts.MessageBox(
+                QCoreApplication::translate("IndexMaker", "Index creation was canceled."), kProgramTitle,
+                Prompts::OkOnly);
             return;
         }
         if (m_failed)
@@ -127,8 +137,8 @@ void IndexMaker::FindFiles(QByteArray sSrcDir, const QString& sSearchItem) {
 
     for (size_t i = 0; i < subDirectories.size() && !Stopped(); ++i) {
         const QByteArray& name = subDirectories[i];
-        m_ui.SetDoing("Scanning subdirectories.");
-        m_ui.SetFile("Scanning: " + QFile::decodeName(name));
+        m_ui.SetDoing(QCoreApplication::translate("IndexMaker", "Scanning subdirectories."));
+        m_ui.SetFile(QCoreApplication::translate("IndexMaker", "Scanning: %1").arg(QFile::decodeName(name)));
         m_ui.SetBar(double(subDirectories.size()), double(i));
         FindFiles(sSrcDir + name + '/', sSearchItem);
     }
@@ -159,7 +169,8 @@ bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& shown, Dire
         PassOver(sSrcDir, shown);
         return false;
     }
-    const QString currentDirectory = "Current directory: " + shown;
+    const QString currentDirectory =
+        QCoreApplication::translate("IndexMaker", "Current directory: %1").arg(shown);
     const std::vector<const char*>& names = read.Files();
     int32_t directoryCount = 0;
     const char* lastFound = nullptr;
@@ -187,8 +198,8 @@ bool IndexMaker::ListFiles(const QByteArray& sSrcDir, const QString& shown, Dire
 }
 
 void IndexMaker::ShowFound(const QString& name, const QString& currentDirectory, int32_t directoryCount) {
-    m_ui.SetDoing("Scanning for image files.");
-    m_ui.SetFile("File found: " + name);
+    m_ui.SetDoing(QCoreApplication::translate("IndexMaker", "Scanning for image files."));
+    m_ui.SetFile(QCoreApplication::translate("IndexMaker", "File found: %1").arg(name));
     m_ui.SetTimeTook(currentDirectory);
     m_ui.SetEstTime(IndexNames::FilesFoundText(directoryCount, m_totals.TotalFiles));
 }
@@ -232,11 +243,12 @@ void IndexMaker::ReportWriteFailure(const SystemError& e) {
     // Files counted while their records waited to be written are not in the index.
     m_totals.TotalFiles -= m_writer.Lost();
     m_runCount -= m_writer.Lost();
-    m_station.prompts.MessageBox("Record " + FormatNumber(m_writer.NextRecord(), "#,##0") +
-                                     " could not be written to the index file [" + m_indexPath +
-                                     "]; the index keeps the records written before it.  " +
-                                     QString::fromLocal8Bit(e.what()),
-                                 kIndexMakerTitle, Prompts::OkOnly);
+    m_station.prompts.MessageBox(
+        QCoreApplication::translate("IndexMaker",
+                                    "Record %1 could not be written to the index file [%2]; the index keeps "
+                                    "the records written before it.  %3")
+            .arg(FormatNumber(m_writer.NextRecord(), "#,##0"), m_indexPath, QString::fromLocal8Bit(e.what())),
+        QCoreApplication::translate("frmCreateIndex", kIndexMakerTitle), Prompts::OkOnly);
 }
 
 std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrcDir,
@@ -247,15 +259,18 @@ std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrc
         const char* name = read.Name(entry);
         // The last entry's lines are what the pause after this shows.
         if (&entry == &entries.back() || m_ui.TextsDue()) {
-            m_ui.SetDoing("Scanning for subdirectories.");
-            m_ui.SetFile("FAT entry found: " + QFile::decodeName(name));
+            m_ui.SetDoing(QCoreApplication::translate("IndexMaker", "Scanning for subdirectories."));
+            m_ui.SetFile(QCoreApplication::translate("IndexMaker", "FAT entry found: %1")
+                             .arg(QFile::decodeName(name)));
         }
         DirectoryId id;
         if (entry.MayBeDirectory() && IsDirectory((sSrcDir + name).toStdString(), &id) &&
             std::find(m_walkPath.begin(), m_walkPath.end(), id) == m_walkPath.end()) {
-            m_ui.SetDoing("Scanning for directories.");
-            m_ui.SetFile("Directory found: " + QFile::decodeName(name));
-            m_ui.SetTimeTook("        Scanning for subdirectories...");
+            m_ui.SetDoing(QCoreApplication::translate("IndexMaker", "Scanning for directories."));
+            m_ui.SetFile(QCoreApplication::translate("IndexMaker", "Directory found: %1")
+                             .arg(QFile::decodeName(name)));
+            m_ui.SetTimeTook(
+                QCoreApplication::translate("IndexMaker", "        Scanning for subdirectories..."));
             m_ui.SetEstTime(IndexNames::TotalDirectoriesText(m_totals.TotalDirectories));
             found.emplace_back(name);
             ++m_totals.TotalDirectories;
@@ -266,8 +281,9 @@ std::vector<QByteArray> IndexMaker::CollectSubDirectories(const QByteArray& sSrc
 }
 
 void IndexMaker::PassOver(const QByteArray& sSrcDir, const QString& shown) {
-    m_ui.SetDoing("Scanning for image files.");
-    m_ui.SetFile("Directory cannot be read: " + QFile::decodeName(sSrcDir));
-    m_ui.SetTimeTook("Current directory: " + shown);
+    m_ui.SetDoing(QCoreApplication::translate("IndexMaker", "Scanning for image files."));
+    m_ui.SetFile(QCoreApplication::translate("IndexMaker", "Directory cannot be read: %1")
+                     .arg(QFile::decodeName(sSrcDir)));
+    m_ui.SetTimeTook(QCoreApplication::translate("IndexMaker", "Current directory: %1").arg(shown));
     m_ui.YieldEvents();
 }

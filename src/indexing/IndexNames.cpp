@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 
@@ -120,17 +121,18 @@ bool Wildcard::MatchesFileName(const char* name) const {
 }
 
 QString SummaryText(int32_t runCount, int32_t totalFiles) {
-    return "There where " + FormatNumber(runCount, "#,###,##0") +
-           " files found.  (Index Total: " + FormatNumber(totalFiles, "###,###)");
+    return QCoreApplication::translate("IndexNames", "There where %1 files found.  (Index Total: %2)")
+        .arg(FormatNumber(runCount, "#,###,##0"), FormatNumber(totalFiles, "###,###"));
 }
 
 QString FilesFoundText(int32_t directoryCount, int32_t totalFiles) {
-    return "Files found: " + FormatNumber(directoryCount, "#,###,##0") +
-           "  (Total Files: " + FormatNumber(totalFiles, "#,###,##0)");
+    return QCoreApplication::translate("IndexNames", "Files found: %1  (Total Files: %2)")
+        .arg(FormatNumber(directoryCount, "#,###,##0"), FormatNumber(totalFiles, "#,###,##0"));
 }
 
 QString TotalDirectoriesText(int32_t totalDirectories) {
-    return "Total Directories: " + FormatNumber(totalDirectories, "#,##0");
+    return QCoreApplication::translate("IndexNames", "Total Directories: %1")
+        .arg(FormatNumber(totalDirectories, "#,##0"));
 }
 
 } // namespace IndexNames

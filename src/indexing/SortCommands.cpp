@@ -9,6 +9,7 @@
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -18,7 +19,8 @@ namespace SortCommands {
 namespace {
 
 QString RecordOf(int32_t k, int32_t n) {
-    return "Record " + FormatNumber(k, "#,###,###") + " of " + FormatNumber(n, "#,###,###");
+    return QCoreApplication::translate("SortCommands", "Record %1 of %2")
+        .arg(FormatNumber(k, "#,###,###"), FormatNumber(n, "#,###,###"));
 }
 
 // Shows each phase on the progress dialog. The labels are only painted when
@@ -40,7 +42,8 @@ public:
     bool RecordLoaded(int32_t k, const uint8_t* record) override {
         if (Due(k)) {
             if (ShowDue(k)) {
-                m_dialog.lblDoing->setText("Loading index file for sorting.");
+                m_dialog.lblDoing->setText(
+                    QCoreApplication::translate("SortCommands", "Loading index file for sorting."));
                 m_dialog.lblFile->setText(
                     QFile::decodeName(IndexRecord::Trimmed(IndexRecord::Decode(record).ImagePath)));
                 m_dialog.lblEstTime->clear();
@@ -52,8 +55,10 @@ public:
         return !m_job.Canceled();
     }
     void SortStarted(int32_t n) override {
-        m_dialog.lblDoing->setText(m_key == IndexSort::Key::Name ? "Sorting index file by filename."
-                                                                 : "Sorting index file by file size.");
+        m_dialog.lblDoing->setText(
+            m_key == IndexSort::Key::Name
+                ? QCoreApplication::translate("SortCommands", "Sorting index file by filename.")
+                : QCoreApplication::translate("SortCommands", "Sorting index file by file size."));
         m_dialog.lblFile->clear();
         m_dialog.lblEstTime->clear();
         m_dialog.lblTimeTook->clear();
@@ -78,7 +83,7 @@ public:
     void RecordSaved(int32_t k) override {
         if (Due(k)) {
             if (ShowDue(k)) {
-                m_dialog.lblDoing->setText("Saving index file.");
+                m_dialog.lblDoing->setText(QCoreApplication::translate("SortCommands", "Saving index file."));
                 m_dialog.lblFile->clear();
                 m_dialog.lblEstTime->clear();
                 m_dialog.lblTimeTook->setText(RecordOf(k, m_n));
@@ -127,13 +132,16 @@ private:
 
 void SortIndex(Station& station, IndexSort::Key key) {
     if (station.OpenIndexPath.isEmpty()) {
-        station.prompts.MessageBox("No index loaded. Please choose Load from the File menu to open one.",
-                                   "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate(
+                "Station", "No index loaded. Please choose Load from the File menu to open one."),
+            "Vantrel", Prompts::OkOnly);
         return;
     }
     BatchJob job(station,
-                 key == IndexSort::Key::Name ? "Sorting index file by file name."
-                                             : "Sorting index file by file size.",
+                 key == IndexSort::Key::Name
+                     ? QCoreApplication::translate("SortCommands", "Sorting index file by file name.")
+                     : QCoreApplication::translate("SortCommands", "Sorting index file by file size."),
                  0, 0, {BatchJob::End::Hide, nullptr, false}); // a cancelled sort leaves the file as it was
     job.Dialog().lblFile->setText(station.OpenIndexPath);
     SortProgress progress(job, key, station.YieldIntervalMs <= 0);
@@ -145,7 +153,7 @@ void SortIndex(Station& station, IndexSort::Key key) {
         if (job.Canceled()) {
             // Nothing is written; the held record stays held and reaches the
             // file at the next read as usual.
-            message = "Sort request has been canceled.";
+            message = QCoreApplication::translate("SortCommands", "Sort request has been canceled.");
         } else {
             // The record on screen may have changes that are not in the file yet.
             index.Replace(station.HeldRecordNumber, station.CurrentRecord);
@@ -153,11 +161,13 @@ void SortIndex(Station& station, IndexSort::Key key) {
             IndexSort::SaveSortedIndex(index, order, &progress);
             station.HeldRecordNumber = 0;
             sorted = true;
-            message = "The index file has been resorted.";
+            message = QCoreApplication::translate("SortCommands", "The index file has been resorted.");
         }
     } catch (const SystemError& e) {
-        message = "The index file could not be resorted; it has been left as it was.\r\n\r\n" +
-                  QString::fromStdString(e.description());
+        message =
+            QCoreApplication::translate(
+                "SortCommands", "The index file could not be resorted; it has been left as it was.\r\n\r\n") +
+            QString::fromStdString(e.description());
     }
     station.prompts.MessageBox(message, "Vantrel", Prompts::OkOnly);
     job.Yield(true);

@@ -144,38 +144,38 @@ frmCreateIndex::frmCreateIndex(Station& station, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_station(station) {
     setObjectName("frmCreateIndex");
-    setWindowTitle("Index Maker");
+    setWindowTitle(tr("Index Maker"));
     setAttribute(Qt::WA_DeleteOnClose); // closing by the frame ends this window's life; Done only hides it
 
-    Label2 = new QLabel("Directory:", this);
+    Label2 = new QLabel(tr("Directory:"), this);
     Label2->setObjectName("Label2");
     Dir1 = new DirListBox(this);
     Dir1->setObjectName("Dir1");
     Drive1 = new QComboBox(this);
     Drive1->setObjectName("Drive1");
 
-    Label1 = new QLabel("Index Filename:", this);
+    Label1 = new QLabel(tr("Index Filename:"), this);
     Label1->setObjectName("Label1");
     Text1 = new QLineEdit("MyIndex", this);
     Text1->setObjectName("Text1");
     Text1->setAlignment(Qt::AlignCenter);
-    Command1 = new QPushButton("Browse", this);
+    Command1 = new QPushButton(tr("Browse"), this);
     Command1->setObjectName("Command1");
     Command1->setAutoDefault(false);
-    cnkAppend = new QCheckBox("Append to index.", this);
+    cnkAppend = new QCheckBox(tr("Append to index."), this);
     cnkAppend->setObjectName("cnkAppend");
     cnkAppend->setChecked(true);
-    Check1 = new QCheckBox("Batch Sub-Directories", this);
+    Check1 = new QCheckBox(tr("Batch Sub-Directories"), this);
     Check1->setObjectName("Check1");
     Check1->setChecked(true);
-    Label3 = new QLabel("File Type:", this);
+    Label3 = new QLabel(tr("File Type:"), this);
     Label3->setObjectName("Label3");
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->setEditable(true);
     Combo1->addItems(kImageTypes);
     Combo1->setCurrentIndex(7); // "*.TIF"
-    Check2 = new QCheckBox("Sub-Image Type:", this);
+    Check2 = new QCheckBox(tr("Sub-Image Type:"), this);
     Check2->setObjectName("Check2");
     Combo2 = new QComboBox(this);
     Combo2->setObjectName("Combo2");
@@ -184,10 +184,10 @@ frmCreateIndex::frmCreateIndex(Station& station, QWidget* owner)
     Combo2->addItem("*.FIX");
     Combo2->setCurrentIndex(10); // "*.FIX"
     Combo2->setEnabled(false);
-    OKButton = new QPushButton("OK", this);
+    OKButton = new QPushButton(tr("OK"), this);
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
-    CancelButton = new QPushButton("Done", this);
+    CancelButton = new QPushButton(tr("Done"), this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setAutoDefault(false);
 
@@ -259,24 +259,24 @@ void frmCreateIndex::DriveChosen(int index) {
 
 void frmCreateIndex::Browse() {
     Prompts& prompts = m_station.prompts;
-    const QString name = prompts.SaveFileDialog("Save index as", "Index Files|*.idx", Dir1->Path());
+    const QString name = prompts.SaveFileDialog(tr("Save index as"), tr("Index Files|*.idx"), Dir1->Path());
     if (!name.isEmpty() && modDebugLog::FileExists(m_station.Native(QFile::encodeName(name)))) {
-        const Prompts::Answer append =
-            prompts.MessageBox("The selected file already exists, do you wish to append new index to the end "
-                               "of the selected index?",
-                               "", Prompts::YesNoCancel);
+        const Prompts::Answer append = prompts.MessageBox(
+            tr("The selected file already exists, do you wish to append new index to the end "
+               "of the selected index?"),
+            "", Prompts::YesNoCancel);
         if (append == Prompts::Cancel)
             return;
         if (append == Prompts::No) {
-            if (prompts.MessageBox("Do you wish to overwrite the existing file?", "Vantrel",
+            if (prompts.MessageBox(tr("Do you wish to overwrite the existing file?"), "Vantrel",
                                    Prompts::YesNo) != Prompts::Yes)
                 return;
             try {
                 fs::Remove(m_station.Native(QFile::encodeName(name)));
             } catch (const SystemError& e) {
-                prompts.MessageBox("The file [" + name + "] could not be deleted.  " +
-                                       QString::fromLocal8Bit(e.what()),
-                                   "Index Maker", Prompts::OkOnly);
+                prompts.MessageBox(
+                    tr("The file [%1] could not be deleted.  %2").arg(name, QString::fromLocal8Bit(e.what())),
+                    tr("Index Maker"), Prompts::OkOnly);
                 return;
             }
         }
@@ -332,8 +332,8 @@ void frmCreateIndex::reject() {
 void OpenIndexMaker(Station& station, QWidget& mainWindow, const std::function<void()>& closeIndex) {
     if (station.ShowNagMessages &&
         station.prompts.MessageBox(
-            "This will close the current index file.  Are you sure you want to do this?", "Create New Index",
-            Prompts::YesNo) != Prompts::Yes)
+            frmCreateIndex::tr("This will close the current index file.  Are you sure you want to do this?"),
+            frmCreateIndex::tr("Create New Index"), Prompts::YesNo) != Prompts::Yes)
         return;
     closeIndex();
     auto* form = mainWindow.findChild<frmCreateIndex*>(QString(), Qt::FindDirectChildrenOnly);

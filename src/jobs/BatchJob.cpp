@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "store/Station.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,9 +66,11 @@ std::optional<std::pair<int32_t, int32_t>> RecordRange(Station& station) {
     double start = 0, end = 0;
     if (!WholeNumber(range.txtStartingIndex->text(), &start) ||
         !WholeNumber(range.txtEndingIndex->text(), &end)) {
-        station.prompts.MessageBox("The starting index and the ending index must be whole numbers.  "
-                                   "No record has been changed.",
-                                   "Batch Processing - Error", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("BatchJob",
+                                        "The starting index and the ending index must be whole numbers.  "
+                                        "No record has been changed."),
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return std::nullopt;
     }
     // Only records of the index are handled; a range outside it handles nothing.
@@ -109,7 +112,7 @@ BatchJob::BatchJob(Station& station, const QString& title, double min, double ma
     m_dialog = &dialog;
     dialog.Canceled = false;
     // A job cancelled while paused must not leave the next one paused.
-    dialog.cmdPause->setText("Pause");
+    dialog.cmdPause->setText(frmStatusDialog::tr("Pause"));
     dialog.ClearTimes();
     dialog.lblDoing->setText(title);
     dialog.lblEstTime->clear();

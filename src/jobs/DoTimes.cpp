@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -36,10 +38,13 @@ TimesText DoTimes(TimingState& s, double now, double max, double value) {
     const double seconds = rest - 60 * minutes;
 
     TimesText out;
-    out.TimeTook = s.AverageSeconds != 0 ? "Last image took " + FormatNumber(took, "0 seconds")
-                                         : QString("Last image took <") + "1 seconds";
-    out.EstTime = "Estimated time to complete is " + FormatNumber(hours, "00:") +
-                  FormatNumber(minutes, "00:") + FormatNumber(seconds, "00");
+    out.TimeTook = s.AverageSeconds != 0
+                       ? QCoreApplication::translate("DoTimes", "Last image took %1 seconds")
+                             .arg(FormatNumber(took, "0"))
+                       : QCoreApplication::translate("DoTimes", "Last image took <1 seconds");
+    out.EstTime =
+        QCoreApplication::translate("DoTimes", "Estimated time to complete is %1")
+            .arg(FormatNumber(hours, "00:") + FormatNumber(minutes, "00:") + FormatNumber(seconds, "00"));
     s.LastTick = int32_t(RoundHalfEven(now));
     if (s.LastTick == 0)
         s.LastTick = 86400; // midnight itself must not read as "no update yet"

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,31 +26,32 @@ frmBatchSettings::frmBatchSettings(Prompts& prompts, int recordCount, QWidget* p
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_prompts(prompts) {
     setObjectName("frmBatchSettings");
-    setWindowTitle("Setup Batch Processing");
+    setWindowTitle(tr("Setup Batch Processing"));
 
-    Label1 = Named(new QLabel("Starting Index:", this), "Label1");
+    Label1 = Named(new QLabel(tr("Starting Index:"), this), "Label1");
     txtStartingIndex = Named(new QLineEdit("1", this), "txtStartingIndex");
     UpDown1 = Named(new UpDown(this), "UpDown1");
-    Label2 = Named(new QLabel("Ending Index:", this), "Label2");
+    Label2 = Named(new QLabel(tr("Ending Index:"), this), "Label2");
     txtEndingIndex = Named(new QLineEdit("EOF", this), "txtEndingIndex");
     UpDown2 = Named(new UpDown(this), "UpDown2");
-    OKButton = Named(new QPushButton("OK", this), "OKButton");
-    CancelButton = Named(new QPushButton("Cancel", this), "CancelButton");
-    Check1 = Named(new QCheckBox("Special Processing", this), "Check1");
-    Frame1 = Named(new QGroupBox("Special Processing Options:", this), "Frame1");
-    Check2 = Named(new QCheckBox("Image size is:", Frame1), "Check2");
+    OKButton = Named(new QPushButton(tr("OK"), this), "OKButton");
+    CancelButton = Named(new QPushButton(tr("Cancel"), this), "CancelButton");
+    Check1 = Named(new QCheckBox(tr("Special Processing"), this), "Check1");
+    Frame1 = Named(new QGroupBox(tr("Special Processing Options:"), this), "Frame1");
+    Check2 = Named(new QCheckBox(tr("Image size is:"), Frame1), "Check2");
     cmbFileSizeOption = Named(new QComboBox(Frame1), "cmbFileSizeOption");
     txtFileSize = Named(new QLineEdit("0", Frame1), "txtFileSize");
-    Label4 = Named(new QLabel("kbytes.", Frame1), "Label4");
+    Label4 = Named(new QLabel(tr("kbytes."), Frame1), "Label4");
     chkSkipExistingFix =
-        Named(new QCheckBox("Skip images with existing enhancements.", Frame1), "chkSkipExistingFix");
+        Named(new QCheckBox(tr("Skip images with existing enhancements."), Frame1), "chkSkipExistingFix");
 
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
     CancelButton->setAutoDefault(false);
-    // A sorted list: these happen to be in alphabetical order already.
-    cmbFileSizeOption->addItems({"equal to", "less then", "more then"});
-    cmbFileSizeOption->model()->sort(0);
+    // In the alphabetical order of the English names, kept in every language;
+    // the job reads the English name from the item data.
+    for (const char* option : {QT_TR_NOOP("equal to"), QT_TR_NOOP("less then"), QT_TR_NOOP("more then")})
+        cmbFileSizeOption->addItem(tr(option), QString(option));
     cmbFileSizeOption->setCurrentIndex(1);
     txtFileSize->setAlignment(Qt::AlignRight);
     Frame1->setEnabled(false);
@@ -117,8 +119,8 @@ void frmBatchSettings::SetRecordCount(int recordCount) {
 void frmBatchSettings::OnOK() {
     if (Val(txtStartingIndex->text()) > Val(txtEndingIndex->text())) {
         m_prompts.MessageBox(
-            "The ending index must be larger then the starting index.  Please change one of them.",
-            "Batch Processing - Error", Prompts::OkOnly);
+            tr("The ending index must be larger then the starting index.  Please change one of them."),
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     UserCanceled = false;

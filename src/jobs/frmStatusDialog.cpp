@@ -28,18 +28,18 @@ frmStatusDialog::frmStatusDialog(Station& station)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_station(station) {
     setObjectName("frmStatusDialog");
-    setWindowTitle("Please Wait....");
+    setWindowTitle(tr("Please Wait...."));
     lblDoing = MakeLabel(this, "lblDoing", {});
     ProgressBar1 = new ProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
-    lblFile = MakeLabel(this, "lblFile", "Current File:");
-    lblTimeTook = MakeLabel(this, "lblTimeTook", "Time Took:");
-    lblEstTime = MakeLabel(this, "lblEstTime", "Estimated Time:");
-    CancelButton = new QPushButton("Cancel", this);
+    lblFile = MakeLabel(this, "lblFile", tr("Current File:"));
+    lblTimeTook = MakeLabel(this, "lblTimeTook", tr("Time Took:"));
+    lblEstTime = MakeLabel(this, "lblEstTime", tr("Estimated Time:"));
+    CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    cmdPause = new QPushButton("Pause", this);
+    cmdPause = new QPushButton(tr("Pause"), this);
     cmdPause->setObjectName("cmdPause");
-    optOnTop = new QCheckBox("Stay on top", this);
+    optOnTop = new QCheckBox(tr("Stay on top"), this);
     optOnTop->setObjectName("optOnTop");
     optOnTop->setLayoutDirection(Qt::RightToLeft); // text to the left of the box
 
@@ -64,7 +64,7 @@ frmStatusDialog::frmStatusDialog(Station& station)
 
     connect(CancelButton, &QPushButton::clicked, this, [this] { Canceled = true; });
     connect(cmdPause, &QPushButton::clicked, this,
-            [this] { cmdPause->setText(cmdPause->text() == "Pause" ? "Resume" : "Pause"); });
+            [this] { cmdPause->setText(cmdPause->text() == tr("Pause") ? tr("Resume") : tr("Pause")); });
     m_sinceYield.start();
 }
 
@@ -77,7 +77,7 @@ void frmStatusDialog::DoTimes() {
 }
 
 bool frmStatusDialog::Paused() const {
-    return cmdPause->text() == "Resume";
+    return cmdPause->text() == tr("Resume");
 }
 
 bool frmStatusDialog::YieldDue() const {

@@ -9,6 +9,7 @@
 #include "platform/SystemError.h"
 #include "store/Station.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
@@ -65,8 +66,10 @@ bool IsPlainFileName(const QString& name) {
 bool NoIndex(Station& station, const QString& title) {
     if (!station.OpenIndexPath.isEmpty())
         return false;
-    station.prompts.MessageBox("No index loaded. Please choose Load from the File menu to open one.", title,
-                               Prompts::OkOnly);
+    station.prompts.MessageBox(
+        QCoreApplication::translate("Station",
+                                    "No index loaded. Please choose Load from the File menu to open one."),
+        title, Prompts::OkOnly);
     return true;
 }
 } // namespace
@@ -92,8 +95,10 @@ void Rescan(Station& station) {
     try {
         view->SetScannerEnabled(1);
         if (view->ScannerEnabled() == 0) {
-            station.prompts.MessageBox("There are no compatible TWAIN scanners found on this computer.",
-                                       Title, Prompts::OkOnly);
+            station.prompts.MessageBox(
+                QCoreApplication::translate("Output",
+                                            "There are no compatible TWAIN scanners found on this computer."),
+                Title, Prompts::OkOnly);
         } else {
             // The scan belongs to the record's own file, also when that file is
             // missing and the view shows the default picture.
@@ -108,7 +113,8 @@ void Rescan(Station& station) {
                 view->SetFitMode(1);
                 view->Refresh();
                 station.events.SetBusyCursor(false);
-                if (station.prompts.MessageBox("Is this scan okay?", Title, Prompts::YesNo) == Prompts::Yes)
+                if (station.prompts.MessageBox(QCoreApplication::translate("Output", "Is this scan okay?"),
+                                               Title, Prompts::YesNo) == Prompts::Yes)
                     break;
                 station.events.SetBusyCursor(true);
                 // A missing file has nothing to show again: the next scan follows.
@@ -124,7 +130,9 @@ void Rescan(Station& station) {
     } catch (const SystemError& e) {
         // A scan that was accepted but could not be saved must not pass for a saved one.
         station.events.SetBusyCursor(false);
-        station.prompts.MessageBox("The scan was not saved: " + Describe(e), Title, Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Output", "The scan was not saved: %1").arg(Describe(e)), Title,
+            Prompts::OkOnly);
     }
     window->setEnabled(true);
     station.CommandBusy = false;
@@ -140,12 +148,14 @@ void PrintView(Station& station, int index) {
         BlockedWindow blocked(station);
         view->PrintImage();
     } catch (const SystemError& e) {
-        station.prompts.MessageBox("The image could not be printed: " + Describe(e), Title, Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Output", "The image could not be printed: %1").arg(Describe(e)),
+            Title, Prompts::OkOnly);
     }
 }
 
 void MailImage(Station& station) {
-    const QString title = Title + " - Send Mail";
+    const QString title = QCoreApplication::translate("Output", "Vantrel - Send Mail");
     if (NoIndex(station, title))
         return;
     try {
@@ -167,10 +177,17 @@ void MailImage(Station& station) {
         mail::MailMessage message;
         message.SetSessionID(session.SessionID());
         message.Compose();
-        message.RecipAddress = station.prompts.InputBox("Address:", title, QString()).trimmed().toStdString();
-        message.MsgSubject =
-            station.prompts.InputBox("Subject:", title, "Your Requested Image").toStdString();
-        message.MsgNoteText = station.prompts.InputBox("Message:", title, QString()).toStdString();
+        message.RecipAddress =
+            station.prompts.InputBox(QCoreApplication::translate("Output", "Address:"), title, QString())
+                .trimmed()
+                .toStdString();
+        message.MsgSubject = station.prompts
+                                 .InputBox(QCoreApplication::translate("Output", "Subject:"), title,
+                                           QCoreApplication::translate("Output", "Your Requested Image"))
+                                 .toStdString();
+        message.MsgNoteText =
+            station.prompts.InputBox(QCoreApplication::translate("Output", "Message:"), title, QString())
+                .toStdString();
         message.AttachmentPathName = station.Native(station.CurrentRecord.ImagePathTrimmed());
         {
             BlockedWindow blocked(station);
@@ -178,14 +195,15 @@ void MailImage(Station& station) {
             message.Send();
             session.SignOff();
         }
-        station.prompts.MessageBox("Your message has been sent.", Title, Prompts::OkOnly);
+        station.prompts.MessageBox(QCoreApplication::translate("Output", "Your message has been sent."),
+                                   Title, Prompts::OkOnly);
     } catch (const SystemError& e) {
         station.prompts.MessageBox(Describe(e), Title, Prompts::OkOnly);
     }
 }
 
 void CopyToFloppy(Station& station) {
-    const QString title = Title + " - Send to floppy";
+    const QString title = QCoreApplication::translate("Output", "Vantrel - Send to floppy");
     if (NoIndex(station, title))
         return;
     try {
@@ -193,18 +211,29 @@ void CopyToFloppy(Station& station) {
         const QString path = QFile::decodeName(stored);
         const int cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
         const QString proposed = cut >= 0 ? path.mid(cut + 1) : path;
-        const QString answer = station.prompts.InputBox("File name to use:", title, proposed);
+        const QString answer = station.prompts.InputBox(
+            QCoreApplication::translate("Output", "File name to use:"), title, proposed);
         if (answer.isEmpty())
-            throw SystemError(ErrorNumber::PathFileAccess, "Path/File access error: no file name was given.");
+            throw SystemError(
+                ErrorNumber::PathFileAccess,
+                QCoreApplication::translate("Output", "Path/File access error: no file name was given.")
+                    .toStdString());
         if (!IsPlainFileName(answer))
-            throw SystemError(ErrorNumber::PathFileAccess,
-                              "Path/File access error: \"" + answer.toStdString() +
-                                  "\" is not a plain file name. Give a name without folders.");
+            throw SystemError(
+                ErrorNumber::PathFileAccess,
+                QCoreApplication::translate(
+                    "Output", "Path/File access error: \"%1\" is not a plain file name. Give a name without "
+                              "folders.")
+                    .arg(answer)
+                    .toStdString());
         const std::string target = station.Paths.Native(QFile::encodeName("a:\\" + answer));
         if (target.empty())
             throw SystemError(
                 ErrorNumber::DeviceIO,
-                "Disk not ready: no removable disk is mounted and no folder is set for drive A:.");
+                QCoreApplication::translate(
+                    "Output",
+                    "Disk not ready: no removable disk is mounted and no folder is set for drive A:.")
+                    .toStdString());
         const std::string source = station.Native(stored);
         try {
             fs::Copy(source, target);
@@ -213,7 +242,9 @@ void CopyToFloppy(Station& station) {
             throw SystemError(e.number, fs::NumberText(e.number) + " (copy " + source + " to " + target + ")",
                               e.source);
         }
-        station.prompts.MessageBox("The image has been sent to the floppy disk.", title, Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Output", "The image has been sent to the floppy disk."), title,
+            Prompts::OkOnly);
     } catch (const SystemError& e) {
         station.prompts.MessageBox(Describe(e), Title, Prompts::OkOnly);
     }

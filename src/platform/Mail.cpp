@@ -4,6 +4,8 @@
 #include "platform/Netrc.h"
 #include "platform/SystemError.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -120,14 +122,24 @@ std::string PasswordTlsRefusal(const ServerSettings& settings) {
     const ServerUrl url = ParseServer(settings.server);
     if (url.scheme == "smtps" || tls == "required")
         return {};
-    const std::string host = url.host.empty() ? "the mail server" : url.host;
-    const std::string how = " Set \"TLS Mode\" in section \"Mail\" of the settings to \"required\", or give "
-                            "\"SMTP Server\" an smtps:// address.";
+    const QString host = url.host.empty() ? QCoreApplication::translate("Mail", "the mail server")
+                                          : QString::fromStdString(url.host);
+    const QString how = QCoreApplication::translate(
+        "Mail", " Set \"TLS Mode\" in section \"Mail\" of the settings to \"required\", or give "
+                "\"SMTP Server\" an smtps:// address.");
     if (tls == "starttls")
-        return "The mail was not sent: with \"TLS Mode\" \"starttls\" the password for " + host +
-               " would go out unencrypted to a server that does not offer STARTTLS." + how;
-    return "The mail was not sent: with \"TLS Mode\" \"" + settings.tls + "\" the password for " + host +
-           " would go out unencrypted." + how;
+        return (QCoreApplication::translate(
+                    "Mail",
+                    "The mail was not sent: with \"TLS Mode\" \"starttls\" the password for %1 would go out "
+                    "unencrypted to a server that does not offer STARTTLS.")
+                    .arg(host) +
+                how)
+            .toStdString();
+    return (QCoreApplication::translate("Mail", "The mail was not sent: with \"TLS Mode\" \"%1\" the "
+                                                "password for %2 would go out unencrypted.")
+                .arg(QString::fromStdString(settings.tls), host) +
+            how)
+        .toStdString();
 }
 
 std::string MimeTypeFor(const std::string& path) {
@@ -164,7 +176,9 @@ void MailSession::SignOn(const ServerSettings& settings) {
     if (m_settings.from.empty())
         m_settings.from = DefaultFromAddress();
     if (m_settings.server.empty())
-        Fail("No mail server is set (setting \"SMTP Server\" in section \"Mail\").");
+        Fail(QCoreApplication::translate(
+                 "Mail", "No mail server is set (setting \"SMTP Server\" in section \"Mail\").")
+                 .toStdString());
     m_signedOn = true;
 }
 
@@ -183,12 +197,14 @@ void MailMessage::Compose() {
 void MailMessage::ResolveName() {
     m_resolved = false;
     if (!m_session || !m_session->SignedOn())
-        Fail("The mail session is not signed on.");
+        Fail(QCoreApplication::translate("Mail", "The mail session is not signed on.").toStdString());
     if (RecipAddress.empty())
-        Fail("No recipient address was given.");
+        Fail(QCoreApplication::translate("Mail", "No recipient address was given.").toStdString());
     // One plain address only: a typed text must never add recipients or headers.
     if (!IsPlainAddress(RecipAddress))
-        Fail("The recipient address \"" + RecipAddress + "\" is not a valid mail address.");
+        Fail(QCoreApplication::translate("Mail", "The recipient address \"%1\" is not a valid mail address.")
+                 .arg(QString::fromStdString(RecipAddress))
+                 .toStdString());
     m_resolved = true;
 }
 
@@ -197,7 +213,9 @@ void MailMessage::Send() {
         ResolveName();
     const ServerSettings& s = m_session->Settings();
     if (!IsPlainAddress(s.from))
-        Fail("The sender address \"" + s.from + "\" is not a valid mail address.");
+        Fail(QCoreApplication::translate("Mail", "The sender address \"%1\" is not a valid mail address.")
+                 .arg(QString::fromStdString(s.from))
+                 .toStdString());
 
     // A password goes only over a connection that cannot fall back to plain text.
     const ServerUrl url = ParseServer(s.server);
@@ -213,7 +231,7 @@ void MailMessage::Send() {
     std::replace(subject.begin(), subject.end(), '\r', ' ');
     std::replace(subject.begin(), subject.end(), '\n', ' ');
     if (HasLineBreak(AttachmentPathName))
-        Fail("The attachment name is not valid.");
+        Fail(QCoreApplication::translate("Mail", "The attachment name is not valid.").toStdString());
     const std::string message =
         ComposeMessage({s.from, RecipAddress, subject, MsgNoteText, AttachmentPathName,
                         MimeTypeFor(AttachmentPathName), HostName()});
@@ -221,7 +239,7 @@ void MailMessage::Send() {
 
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        Fail("The mail system could not be started.");
+        Fail(QCoreApplication::translate("Mail", "The mail system could not be started.").toStdString());
     char errbuf[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, s.server.c_str());
@@ -260,7 +278,9 @@ void MailMessage::Send() {
         std::string reason = errbuf[0] ? errbuf : curl_easy_strerror(rc);
         if (response > 0)
             reason += " (server reply " + std::to_string(response) + ")";
-        Fail("The message could not be sent: " + reason);
+        Fail(QCoreApplication::translate("Mail", "The message could not be sent: %1")
+                 .arg(QString::fromStdString(reason))
+                 .toStdString());
     }
 }
 

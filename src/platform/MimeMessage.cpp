@@ -7,6 +7,9 @@
 #include <memory>
 #include <mutex>
 
+// After GMime: its headers use "signals" as a name, which Qt defines.
+#include <QCoreApplication>
+
 namespace mail {
 
 namespace {
@@ -86,8 +89,9 @@ std::string ComposeMessage(const MessageParts& parts) {
     g_mime_format_options_set_newline_format(options.get(), GMIME_NEWLINE_FORMAT_DOS);
     GPtr<GMimeStream> out(g_mime_stream_mem_new());
     if (g_mime_object_write_to_stream(Object(message.get()), options.get(), out.get()) < 0)
-        Fail(parts.attachment.empty() ? "The message could not be put together."
-                                      : "The attachment " + parts.attachment + " cannot be read.");
+        Fail(parts.attachment.empty()
+                 ? QCoreApplication::translate("Mail", "The message could not be put together.").toStdString()
+                 : "The attachment " + parts.attachment + " cannot be read.");
     const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
     return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/SystemError.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -28,7 +30,11 @@ struct SaneLibrary {
 void Start() {
     static SaneLibrary library;
     if (!library.ok)
-        throw SystemError(ScannerError, "The scanner system (SANE) could not be started.", "Scanner");
+        throw SystemError(
+            ScannerError,
+            QCoreApplication::translate("Scanner", "The scanner system (SANE) could not be started.")
+                .toStdString(),
+            "Scanner");
 }
 
 [[noreturn]] void Fail(const std::string& what, SANE_Status status) {
@@ -47,7 +53,10 @@ Handle Open(const std::string& name) {
     SANE_Handle h = nullptr;
     SANE_Status st = sane_open(name.c_str(), &h);
     if (st != SANE_STATUS_GOOD)
-        Fail("The scanner " + name + " cannot be opened", st);
+        Fail(QCoreApplication::translate("Scanner", "The scanner %1 cannot be opened")
+                 .arg(QString::fromStdString(name))
+                 .toStdString(),
+             st);
     return Handle(h);
 }
 
@@ -115,7 +124,7 @@ std::vector<Device> ListDevices() {
     const SANE_Device** list = nullptr;
     SANE_Status st = sane_get_devices(&list, SANE_TRUE);
     if (st != SANE_STATUS_GOOD)
-        Fail("The scanners cannot be listed", st);
+        Fail(QCoreApplication::translate("Scanner", "The scanners cannot be listed").toStdString(), st);
     std::vector<Device> out;
     for (int i = 0; list && list[i]; ++i)
         out.push_back({list[i]->name ? list[i]->name : "", list[i]->vendor ? list[i]->vendor : "",
@@ -170,13 +179,15 @@ ScanResult Scan(const ScanRequest& request) {
 
     SANE_Status st = sane_start(h);
     if (st != SANE_STATUS_GOOD)
-        Fail("The scan could not be started", st);
+        Fail(QCoreApplication::translate("Scanner", "The scan could not be started").toStdString(), st);
     SANE_Parameters p;
     st = sane_get_parameters(h, &p);
     if (st != SANE_STATUS_GOOD)
-        Fail("The scan parameters cannot be read", st);
+        Fail(QCoreApplication::translate("Scanner", "The scan parameters cannot be read").toStdString(), st);
     if (p.format != SANE_FRAME_GRAY && p.format != SANE_FRAME_RGB)
-        Fail("The scanner sends frames this program cannot read", SANE_STATUS_UNSUPPORTED);
+        Fail(QCoreApplication::translate("Scanner", "The scanner sends frames this program cannot read")
+                 .toStdString(),
+             SANE_STATUS_UNSUPPORTED);
     std::vector<uint8_t> data;
     if (p.lines > 0)
         data.reserve(size_t(p.lines) * size_t(p.bytes_per_line));
@@ -187,13 +198,14 @@ ScanResult Scan(const ScanRequest& request) {
         if (st == SANE_STATUS_EOF)
             break;
         if (st != SANE_STATUS_GOOD)
-            Fail("The scan failed", st);
+            Fail(QCoreApplication::translate("Scanner", "The scan failed").toStdString(), st);
         data.insert(data.end(), buf.begin(), buf.begin() + len);
     }
     const int width = p.pixels_per_line;
     const int lines = p.bytes_per_line > 0 ? int(data.size() / size_t(p.bytes_per_line)) : 0;
     if (width <= 0 || lines <= 0)
-        Fail("The scanner sent an empty page", SANE_STATUS_IO_ERROR);
+        Fail(QCoreApplication::translate("Scanner", "The scanner sent an empty page").toStdString(),
+             SANE_STATUS_IO_ERROR);
 
     ScanResult result;
     result.dpi = dpi;

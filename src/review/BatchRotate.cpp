@@ -6,6 +6,7 @@
 #include "platform/SystemError.h"
 #include "store/Station.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <algorithm>
@@ -22,11 +23,11 @@ int16_t Turned(int16_t degrees, int turn) {
 QString Title(int turn) {
     switch (turn) {
     case Left:
-        return QString::fromUtf8("Batch Rotate - Left 90°");
+        return QCoreApplication::translate("BatchRotate", "Batch Rotate - Left 90°");
     case Flip:
-        return QString::fromUtf8("Batch Rotate - Rotate 180°");
+        return QCoreApplication::translate("BatchRotate", "Batch Rotate - Rotate 180°");
     default:
-        return QString::fromUtf8("Batch Rotate - Right 90°");
+        return QCoreApplication::translate("BatchRotate", "Batch Rotate - Right 90°");
     }
 }
 
@@ -45,7 +46,10 @@ void Run(Station& station, int turn) {
             const QByteArray image = station.LoadRecord(station.CurrentRecordNumber);
             if (station.HeldRecordNumber != station.CurrentRecordNumber)
                 throw SystemError(ErrorNumber::PathFileAccess,
-                                  "The index file has fewer records than when it was opened.", "BatchRotate");
+                                  QCoreApplication::translate(
+                                      "BatchJob", "The index file has fewer records than when it was opened.")
+                                      .toStdString(),
+                                  "BatchRotate");
             job.ShowRecord(QFile::decodeName(image), station.CurrentRecordNumber);
             station.CurrentRecord.RotationDegrees = Turned(station.CurrentRecord.RotationDegrees, turn);
             ++station.CurrentRecordNumber;
@@ -55,10 +59,11 @@ void Run(Station& station, int turn) {
         const int32_t at = station.CurrentRecordNumber;
         station.CurrentRecordNumber = std::min(at, station.RecordCount);
         job.Finish();
-        station.prompts.MessageBox(QString("The batch job has stopped at record %1.\r\n\r\n%2")
-                                       .arg(at)
-                                       .arg(QString::fromStdString(e.description())),
-                                   "Batch Processing - Error", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("BatchJob", "The batch job has stopped at record %1.\r\n\r\n%2")
+                .arg(at)
+                .arg(QString::fromStdString(e.description())),
+            QCoreApplication::translate("BatchJob", "Batch Processing - Error"), Prompts::OkOnly);
         return;
     }
     // One past the last record handled, but never past the end of the index.

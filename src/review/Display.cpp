@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,8 +164,9 @@ void Finish(Station& station, ReviewWindow& window) {
 QString Caption(const Station& station) {
     const QString path = station.OpenIndexPath;
     const int cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
-    return "Vantrel - " + path.mid(cut + 1) + " - " + FormatNumber(station.CurrentRecordNumber, "#,###,##0") +
-           " of " + FormatNumber(station.RecordCount, "#,###,##0");
+    return QCoreApplication::translate("RecordDisplay", "Vantrel - %1 - %2 of %3")
+        .arg(path.mid(cut + 1), FormatNumber(station.CurrentRecordNumber, "#,###,##0"),
+             FormatNumber(station.RecordCount, "#,###,##0"));
 }
 
 void ShowCurrentRecord(Station& station, ReviewWindow& window) {
@@ -191,8 +193,9 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
     try {
         window.setWindowTitle(Caption(station));
         if (station.WaitDialog && station.WaitDialog->isVisible())
-            station.WaitDialog->setWindowTitle("Please wait... [" +
-                                               FormatNumber(station.CurrentRecordNumber, "#,###,##0") + "]");
+            station.WaitDialog->setWindowTitle(
+                QCoreApplication::translate("RecordDisplay", "Please wait... [%1]")
+                    .arg(FormatNumber(station.CurrentRecordNumber, "#,###,##0")));
 
         const QByteArray storedImage = rec.ImagePathTrimmed();
         const QString imagePath = QFile::decodeName(storedImage);
@@ -200,20 +203,25 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
         const OnDisk image = Find(nativeImage);
 
         if (image.exists) {
-            window.Panel[1]->setText(FormatNumber(rec.FileSize / 1024.0, "#,##0.0 kbytes"));
-            window.Panel[0]->setText("File: " + imagePath);
+            window.Panel[1]->setText(QCoreApplication::translate("RecordDisplay", "%1 kbytes")
+                                         .arg(FormatNumber(rec.FileSize / 1024.0, "#,##0.0")));
+            window.Panel[0]->setText(QCoreApplication::translate("RecordDisplay", "File: %1").arg(imagePath));
             window.mcPrintImage->setEnabled(true);
-            window.setWindowTitle(Caption(station) + (station.StepForwardChecked ? " - AutoStep On" : ""));
+            window.setWindowTitle(Caption(station) +
+                                  (station.StepForwardChecked
+                                       ? QCoreApplication::translate("RecordDisplay", " - AutoStep On")
+                                       : QString()));
             if (IndexRecord::IsTrue(rec.Deleted)) {
                 window.Panel[2]->setVisible(true);
-                window.Panel[2]->setText("Deleted");
-                window.cmdDeleteFile->setText("Unde&lete File");
+                window.Panel[2]->setText(QCoreApplication::translate("RecordDisplay", "Deleted"));
+                window.cmdDeleteFile->setText(QCoreApplication::translate("RecordActions", "Unde&lete File"));
             } else {
                 window.Panel[2]->setVisible(false);
-                window.cmdDeleteFile->setText("De&lete File");
+                window.cmdDeleteFile->setText(QCoreApplication::translate("RecordActions", "De&lete File"));
             }
-            window.cmdMarkRedo->setText(IndexRecord::IsTrue(rec.MarkedForRescan) ? "Un&mark File"
-                                                                                 : "&Mark File");
+            window.cmdMarkRedo->setText(IndexRecord::IsTrue(rec.MarkedForRescan)
+                                            ? QCoreApplication::translate("RecordActions", "Un&mark File")
+                                            : QCoreApplication::translate("RecordActions", "&Mark File"));
             const bool enhanced = IndexRecord::IsTrue(rec.Enhanced);
             window.mcPrintEnhanced->setEnabled(enhanced);
             window.Command8->setEnabled(enhanced);
@@ -240,7 +248,7 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
             }
             view0->SetRotation(rec.RotationDegrees == 0 ? 1 : rec.RotationDegrees);
             view0->SetDisplayFlag(false);
-            const QString zoom = window.Combo1->currentText();
+            const QString zoom = window.Combo1->currentData().toString();
             bool isNumber = false;
             const double percent = ToNumber(zoom, &isNumber);
             if (isNumber) {
@@ -266,14 +274,17 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
             LoadDefaultPicture(station, view0);
             view0->SetFitMode(1);
             view0->Refresh();
-            window.Panel[2]->setText("N/A");
-            window.Panel[1]->setText("N/A");
-            window.Panel[0]->setText("File not found: " + imagePath);
+            window.Panel[2]->setText(QCoreApplication::translate("RecordDisplay", "N/A"));
+            window.Panel[1]->setText(QCoreApplication::translate("RecordDisplay", "N/A"));
+            window.Panel[0]->setText(
+                QCoreApplication::translate("RecordDisplay", "File not found: %1").arg(imagePath));
             const QByteArray storedEnhanced = rec.EnhancedPathTrimmed();
             const QString enhancedPath = Openable(station.Native(storedEnhanced));
             if (modDebugLog::FileExists(fs::EncodeName(enhancedPath).toStdString())) {
                 view1->SetFileName(Quoted(enhancedPath));
-                window.Panel[0]->setText("Only enhanced image found: " + QFile::decodeName(storedEnhanced));
+                window.Panel[0]->setText(
+                    QCoreApplication::translate("RecordDisplay", "Only enhanced image found: %1")
+                        .arg(QFile::decodeName(storedEnhanced)));
             } else {
                 window.mcPrintEnhanced->setEnabled(false);
             }
@@ -282,14 +293,16 @@ void ShowCurrentRecord(Station& station, ReviewWindow& window) {
         view0->Refresh();
     } catch (const SystemError& e) {
         if (e.number == ErrorNumber::InvalidPicture)
-            window.Panel[0]->setText("Invalid file format.");
+            window.Panel[0]->setText(QCoreApplication::translate("RecordDisplay", "Invalid file format."));
         if (!QDir(station.ProgramFolder()).entryList(QDir::Files).contains("default.bmp")) {
-            station.prompts.MessageBox("There has been an error with the program.  The file 'Default.BMP' in "
-                                       "this programs directory is "
-                                       "unable to be found.  This file is not needed, however, I would "
-                                       "rather get the image displayed to "
-                                       "me then getting this stupid little message box everytime.",
-                                       "Vantrel", Prompts::OkOnly);
+            station.prompts.MessageBox(
+                QCoreApplication::translate(
+                    "RecordDisplay", "There has been an error with the program.  The file 'Default.BMP' in "
+                                     "this programs directory is "
+                                     "unable to be found.  This file is not needed, however, I would "
+                                     "rather get the image displayed to "
+                                     "me then getting this stupid little message box everytime."),
+                "Vantrel", Prompts::OkOnly);
         } else {
             try {
                 LoadDefaultPicture(station, view0);

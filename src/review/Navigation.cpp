@@ -8,14 +8,16 @@
 #include "support/frmWaitDialog.h"
 #include "support/modDebugLog.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace Navigation {
 
 namespace {
 const QString Title = "Vantrel";
-const QString NoMoreFiles = "There are no more files that match your view options in this direction.";
-const QString StopQuestion = "Do you wish to stop Auto Step?";
+const char* const NoMoreFiles = QT_TRANSLATE_NOOP(
+    "Navigation", "There are no more files that match your view options in this direction.");
+const char* const StopQuestion = QT_TRANSLATE_NOOP("Navigation", "Do you wish to stop Auto Step?");
 
 // Searches yield to window events after every record. While one runs, a key
 // or a click must not start a second command in the middle of it (a button
@@ -79,8 +81,8 @@ void Search(Station& station, int direction, const QString& index, bool showProg
         const bool yield = station.YieldIntervalMs <= 0 || sinceYield.elapsed() >= station.YieldIntervalMs;
         if (yield && showProgress)
             if (frmWaitDialog* dialog = ExistingWaitDialog(station))
-                dialog->setWindowTitle("Please Wait... [" +
-                                       FormatNumber(station.CurrentRecordNumber, "#,###,###") + "]");
+                dialog->setWindowTitle(QCoreApplication::translate("Navigation", "Please Wait... [%1]")
+                                           .arg(FormatNumber(station.CurrentRecordNumber, "#,###,###")));
         station.CurrentRecordNumber += direction;
         station.LoadRecord(0);
         if (yield) {
@@ -96,7 +98,8 @@ bool FinishSearch(Station& station, int32_t start, const QString& index) {
     if (station.OpenIndexPath != index)
         return false;
     if (!RecordMatchesView(station) && !Canceled(station)) {
-        station.prompts.MessageBox(NoMoreFiles, Title, Prompts::OkOnly);
+        station.prompts.MessageBox(QCoreApplication::translate("Navigation", NoMoreFiles), Title,
+                                   Prompts::OkOnly);
         station.CurrentRecordNumber = start;
         station.LoadRecord(0);
     }
@@ -118,7 +121,8 @@ void Move(Station& station, int direction) {
             }
             Search(station, direction, index, true);
             if (FinishSearch(station, start, index)) {
-                station.prompts.MessageBox("User canceled search.", Title, Prompts::OkOnly);
+                station.prompts.MessageBox(QCoreApplication::translate("Navigation", "User canceled search."),
+                                           Title, Prompts::OkOnly);
                 ClearCanceled(station);
             }
         } catch (const SystemError& e) {
@@ -163,7 +167,8 @@ void ChooseViewFilter(Station& station, int filter) {
 
 bool ConfirmStopAutoStep(Station& station) {
     if (station.StepForwardChecked &&
-        station.prompts.MessageBox(StopQuestion, Title, Prompts::YesNo) == Prompts::No)
+        station.prompts.MessageBox(QCoreApplication::translate("Navigation", StopQuestion), Title,
+                                   Prompts::YesNo) == Prompts::No)
         return true;
     StopAutoStep(station);
     return false;
@@ -180,13 +185,17 @@ void Previous(Station& station) {
 void Goto(Station& station) {
     if (ConfirmStopAutoStep(station))
         return;
-    const QString answer = station.prompts.InputBox("Record number to move to.", "Locate Record", "1");
+    const QString answer =
+        station.prompts.InputBox(QCoreApplication::translate("Navigation", "Record number to move to."),
+                                 QCoreApplication::translate("Navigation", "Locate Record"), "1");
     const double wanted = Val(answer);
     // Written so that a value that is not a number also fails.
     if (!(wanted > 0 && wanted <= station.RecordCount)) {
         station.prompts.MessageBox(
-            "The record you wish to move to is not found in this index.  Please try again.", Title,
-            Prompts::OkOnly);
+            QCoreApplication::translate(
+                "Navigation",
+                "The record you wish to move to is not found in this index.  Please try again."),
+            Title, Prompts::OkOnly);
         return;
     }
     const int32_t start = station.CurrentRecordNumber;
@@ -202,18 +211,22 @@ void Goto(Station& station) {
 
 void AutoStepMenu(Station& station, int direction) {
     if (station.StepForwardChecked) {
-        if (station.prompts.MessageBox(StopQuestion, Title, Prompts::YesNo) != Prompts::No)
+        if (station.prompts.MessageBox(QCoreApplication::translate("Navigation", StopQuestion), Title,
+                                       Prompts::YesNo) != Prompts::No)
             StopAutoStep(station);
         return;
     }
     bool cancelled = false;
-    const QString answer =
-        station.prompts.InputBox("Enter stepping delay in seconds.", "Auto Stepping", "2", &cancelled);
+    const QString answer = station.prompts.InputBox(
+        QCoreApplication::translate("Navigation", "Enter stepping delay in seconds."),
+        QCoreApplication::translate("Navigation", "Auto Stepping"), "2", &cancelled);
     bool numeric = false;
     const double seconds = ToNumber(answer, &numeric);
     if (cancelled || !numeric || !(seconds >= 1 && seconds <= 99)) {
-        station.prompts.MessageBox("You have to use a number between 1 and 99 for this tool.",
-                                   "AutoStep - Error", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Navigation",
+                                        "You have to use a number between 1 and 99 for this tool."),
+            QCoreApplication::translate("Navigation", "AutoStep - Error"), Prompts::OkOnly);
         return;
     }
     if (station.Timer1) {
@@ -242,7 +255,8 @@ void AutoStepTick(Station& station) {
             station.LoadRecord(0);
             Search(station, direction, index, false);
             if (FinishSearch(station, start, index)) {
-                if (station.prompts.MessageBox(StopQuestion, Title, Prompts::YesNo) == Prompts::Yes) {
+                if (station.prompts.MessageBox(QCoreApplication::translate("Navigation", StopQuestion), Title,
+                                               Prompts::YesNo) == Prompts::Yes) {
                     StopAutoStep(station);
                     if (station.Ui && station.Ui->Window())
                         station.Ui->Window()->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "store/Station.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 
 namespace RecordActions {
 
@@ -57,7 +58,8 @@ void Rotate180(Station& station) {
 }
 
 QString MarkCaption(bool marked) {
-    return marked ? "Un&mark File" : "&Mark File";
+    return marked ? QCoreApplication::translate("RecordActions", "Un&mark File")
+                  : QCoreApplication::translate("RecordActions", "&Mark File");
 }
 
 void Mark(Station& station, QAbstractButton* markButton) {
@@ -76,9 +78,12 @@ void Delete(Station& station, QWidget* nextButton) {
     int16_t& flag = station.CurrentRecord.Deleted;
     bool go = true;
     if (station.ShowNagMessages)
-        go = station.prompts.MessageBox(flag == -1 ? "Are you sure that you want to undelete this file?"
-                                                   : "Are you sure that you want to delete this file?",
-                                        "Vantrel", Prompts::YesNo) != Prompts::No;
+        go = station.prompts.MessageBox(
+                 flag == -1 ? QCoreApplication::translate("RecordActions",
+                                                          "Are you sure that you want to undelete this file?")
+                            : QCoreApplication::translate("RecordActions",
+                                                          "Are you sure that you want to delete this file?"),
+                 "Vantrel", Prompts::YesNo) != Prompts::No;
     if (go) {
         flag = Flipped(flag);
         Navigation::Next(station);

@@ -15,6 +15,7 @@
 #include "support/modDebugLog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalBlocker>
 #include <QVariant>
@@ -58,7 +59,7 @@ void NoIndexState(Station& station, ReviewWindow& window) {
         v->setVisible(false);
     station.ClearRecordState();
     station.CommandBusy = false;
-    window.setWindowTitle("Vantrel - No Index Loaded");
+    window.setWindowTitle(QCoreApplication::translate("Startup", "Vantrel - No Index Loaded"));
     // Nothing of the closed index stays on screen, and nothing that needs a
     // record can be started.
     window.ClearPanels();
@@ -93,8 +94,9 @@ bool LoadHelpFile(Station& station) {
     const std::string native = QFile::encodeName(path).toStdString();
     if (!fs::IsRegularFile(native)) {
         station.prompts.MessageBox(
-            "The help file for this program is not available.  If this program does not "
-            "run smoothly, please reinstall it.",
+            QCoreApplication::translate(
+                "Startup", "The help file for this program is not available.  If this program does not "
+                           "run smoothly, please reinstall it."),
             "Vantrel", Prompts::OkOnly);
         return true;
     }
@@ -112,14 +114,17 @@ bool LoadHelpFile(Station& station) {
     // reserving room for it first.
     for (qsizetype i = 0; i <= n; ++i) {
         if (i + 1 >= items.size()) {
-            station.prompts.MessageBox("Help file is corrupted.  Please reinstall.", "Vantrel",
-                                       Prompts::OkOnly);
+            station.prompts.MessageBox(
+                QCoreApplication::translate("Startup", "Help file is corrupted.  Please reinstall."),
+                "Vantrel", Prompts::OkOnly);
             return false;
         }
         station.StatusTips << items[i + 1];
     }
     if (items.isEmpty()) {
-        station.prompts.MessageBox("Help file is corrupted.  Please reinstall.", "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Startup", "Help file is corrupted.  Please reinstall."), "Vantrel",
+            Prompts::OkOnly);
         return false;
     }
     return true;
@@ -134,9 +139,10 @@ void OpenIndex(Station& station, ReviewWindow& window, QString path, int32_t rec
     try {
         station.LoadRecord(0);
     } catch (const SystemError& e) {
-        station.prompts.MessageBox("The index file [" + path +
-                                       "] cannot be opened: " + QString::fromLocal8Bit(e.what()),
-                                   "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Startup", "The index file [%1] cannot be opened: %2")
+                .arg(path, QString::fromLocal8Bit(e.what())),
+            "Vantrel", Prompts::OkOnly);
         NoIndexState(station, window);
         return;
     }
@@ -155,8 +161,9 @@ void Run(Station& station, ReviewWindow& window) {
         QSignalBlocker block(window.Combo1);
         window.Combo1->setCurrentIndex(15); // "Best Fit"
     }
-    RecordDisplay::ZoomChoice(station, window, window.Combo1->currentText());
-    station.NotAvailableMessage = "This feature will be included with the next version of this software.";
+    RecordDisplay::ZoomChoice(station, window, window.Combo1->currentData().toString());
+    station.NotAvailableMessage = QCoreApplication::translate(
+        "Startup", "This feature will be included with the next version of this software.");
     ReadSettings(station);
     window.update();
     window.UpdateActions();
@@ -165,9 +172,10 @@ void Run(Station& station, ReviewWindow& window) {
         CloseIndex(station, window);
     } else if (!fs::IsRegularFile(QFile::encodeName(station.OpenIndexPath).toStdString())) {
         station.prompts.MessageBox(
-            "There was an error while trying to load the last open index file.  The index "
-            "file [" +
-                station.OpenIndexPath + "] is missing or is invalid.",
+            QCoreApplication::translate(
+                "Startup", "There was an error while trying to load the last open index file.  The index "
+                           "file [%1] is missing or is invalid.")
+                .arg(station.OpenIndexPath),
             "Vantrel", Prompts::OkOnly);
         NoIndexState(station, window);
     } else {
@@ -185,8 +193,9 @@ void Run(Station& station, ReviewWindow& window) {
 }
 
 void LoadIndex(Station& station, ReviewWindow& window) {
-    const QString chosen =
-        station.prompts.OpenFileDialog("Open", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*", QString());
+    const QString chosen = station.prompts.OpenFileDialog(
+        QCoreApplication::translate("Startup", "Open"),
+        QCoreApplication::translate("Startup", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*"), QString());
     if (chosen.isEmpty())
         return;
     // The record on screen belongs to the index being left.
@@ -205,8 +214,11 @@ bool Shutdown(Station& station, ReviewWindow& window) {
     WriteSettings(station);
     bool closing = true;
     if (station.ShowNagMessages)
-        closing = station.prompts.MessageBox("Are you sure that you want to close this program?",
-                                             "- Exit Program-", Prompts::OkCancel) != Prompts::Cancel;
+        closing =
+            station.prompts.MessageBox(
+                QCoreApplication::translate("Startup", "Are you sure that you want to close this program?"),
+                QCoreApplication::translate("Startup", "- Exit Program-"),
+                Prompts::OkCancel) != Prompts::Cancel;
     if (closing)
         StoreHeldRecordOrReport(station);
     if (station.WaitDialog)
@@ -218,8 +230,9 @@ bool Shutdown(Station& station, ReviewWindow& window) {
 
 void SetDelay(Station& station) {
     bool cancelled = false;
-    const QString answer = station.prompts.InputBox(
-        "New refresh delay?", "Vantrel", GeneralNumber(station.RefreshDelay / 10000.0), &cancelled);
+    const QString answer =
+        station.prompts.InputBox(QCoreApplication::translate("Startup", "New refresh delay?"), "Vantrel",
+                                 GeneralNumber(station.RefreshDelay / 10000.0), &cancelled);
     bool ok = false;
     const double value = ToNumber(answer, &ok);
     // A cancelled box or an answer that is not a number keeps the delay as it was.
@@ -227,10 +240,12 @@ void SetDelay(Station& station) {
         return;
     const double delay = RoundHalfEven(value * 10000.0);
     if (!(delay <= Station::MaxRefreshDelay)) {
-        station.prompts.MessageBox("The refresh delay must be a number from 0 to " +
-                                       GeneralNumber(Station::MaxRefreshDelay / 10000.0) + ". It stays at " +
-                                       GeneralNumber(station.RefreshDelay / 10000.0) + ".",
-                                   "Vantrel", Prompts::OkOnly);
+        station.prompts.MessageBox(
+            QCoreApplication::translate("Startup",
+                                        "The refresh delay must be a number from 0 to %1. It stays at %2.")
+                .arg(GeneralNumber(Station::MaxRefreshDelay / 10000.0),
+                     GeneralNumber(station.RefreshDelay / 10000.0)),
+            "Vantrel", Prompts::OkOnly);
         return;
     }
     station.RefreshDelay = int32_t(std::max(delay, 0.0));

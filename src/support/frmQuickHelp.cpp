@@ -12,7 +12,7 @@ frmQuickHelp::frmQuickHelp(QWidget* owner, const QString& programFolder)
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     Q_INIT_RESOURCE(support);
     setObjectName("frmQuickHelp");
-    setWindowTitle("QuickHelp");
+    setWindowTitle(tr("QuickHelp"));
     setFixedSize(X(8250), Y(3600));
 
     Picture1 = new QLabel(this);
@@ -26,7 +26,7 @@ frmQuickHelp::frmQuickHelp(QWidget* owner, const QString& programFolder)
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(QPixmap(":/vantrel/quickhelp.png"));
 
-    Label1 = new QLabel("Did you know...", Picture1);
+    Label1 = new QLabel(tr("Did you know..."), Picture1);
     Label1->setObjectName("Label1");
     Label1->setGeometry(X(540), Y(180), X(2655), Y(255));
     QFont bold = Label1->font();
@@ -40,13 +40,13 @@ frmQuickHelp::frmQuickHelp(QWidget* owner, const QString& programFolder)
     lblTipText->setTextFormat(Qt::PlainText);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cmdOK = new QPushButton("OK", this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setGeometry(X(6840), Y(120), X(1215), Y(375));
     cmdOK->setDefault(true); // Enter; Escape closes every dialog
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    cmdNextTip = new QPushButton("&Next", this);
+    cmdNextTip = new QPushButton(tr("&Next"), this);
     cmdNextTip->setObjectName("cmdNextTip");
     cmdNextTip->setGeometry(X(6840), Y(600), X(1215), Y(375));
     connect(cmdNextTip, &QPushButton::clicked, this, &frmQuickHelp::NextTip);
@@ -64,9 +64,10 @@ int frmQuickHelp::Y(int twips) const {
 }
 
 QString frmQuickHelp::NotFoundText() {
-    return QString("That the ") + "QuickHelp.txt" + " file was not found? " + "\r\n\r\n" +
-           "Create a text file named " + "QuickHelp.txt" + " using NotePad with 1 tip per line. " +
-           "Then place it in the same directory as the application. ";
+    return tr("That the %1 file was not found? \r\n\r\n"
+              "Create a text file named %1 using NotePad with 1 tip per line. "
+              "Then place it in the same directory as the application. ")
+        .arg("QuickHelp.txt");
 }
 
 bool frmQuickHelp::LoadTips(const QString& path) {

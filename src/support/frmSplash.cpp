@@ -64,7 +64,7 @@ frmSplash::frmSplash(QWidget* owner, const QString& programFolder, Prompts* prom
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Frame1->setGeometry(X(60), Y(1980), X(7605), Y(2730));
 
-    lblGreeting = MakeLabel(Frame1, "lblGreeting", "Thank you for your interest in this application.",
+    lblGreeting = MakeLabel(Frame1, "lblGreeting", tr("Thank you for your interest in this application."),
                             "Arial", 9, 0x00400040, Qt::AlignLeft);
     lblGreeting->setGeometry(X(120), Y(240), X(7095), Y(375));
     // The two labels size themselves and keep their right edges.
@@ -119,8 +119,9 @@ QString frmSplash::UserPicture(const QString& programFolder) {
 
 QString frmSplash::VersionText(const QString& version) {
     const QVersionNumber v = QVersionNumber::fromString(version);
-    return "Version " + QString::number(v.majorVersion()) + "." + QString::number(v.minorVersion()) + "." +
-           QString::number(v.segmentAt(3));
+    return tr("Version %1.%2.%3")
+        .arg(QString::number(v.majorVersion()), QString::number(v.minorVersion()),
+             QString::number(v.segmentAt(3)));
 }
 
 QString frmSplash::AboutPage(const QString& programFolder, const std::string& registryPath) {

@@ -22,7 +22,7 @@ private:
 frmWaitDialog::frmWaitDialog(const QString& animationFile, QWidget* owner)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner) {
     setObjectName("frmWaitDialog");
-    setWindowTitle("Please Wait...");
+    setWindowTitle(tr("Please Wait..."));
     if (owner)
         new OwnerLink(owner, this);
 
@@ -34,7 +34,7 @@ frmWaitDialog::frmWaitDialog(const QString& animationFile, QWidget* owner)
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName("MediaPlayer1");
     MediaPlayer1->setGeometry(0, 0, width(), height() - buttonHeight);
-    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel = new QPushButton(tr("Cancel"), this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setGeometry(0, height() - buttonHeight, width(), buttonHeight);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Canceled = true; });

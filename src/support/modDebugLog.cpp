@@ -4,6 +4,8 @@
 #include "platform/Numbers.h"
 #include "platform/Prompts.h"
 
+#include <QCoreApplication>
+
 namespace modDebugLog {
 
 int32_t TraceCount = 0;
@@ -39,20 +41,26 @@ int32_t InStrLast(const QString& text, const QString& sought) {
 }
 
 QString SystemErrorText(double number, const QString& description, const QString& source) {
-    const QString eol = "\r\n";
-    return "---------- Error on processing ---------" + eol +
-           "Count       : " + FormatNumber(TraceCount, "#,##0") + eol +
-           "Step        : " + GeneralNumber(TraceStep) + eol + "Event       : " + CurrentEvent + eol +
-           "Err Number  : " + GeneralNumber(number) + eol + "Description : " + description + eol +
-           "Source      : " + source + eol;
+    return QCoreApplication::translate("modDebugLog", "---------- Error on processing ---------\r\n"
+                                                      "Count       : %1\r\n"
+                                                      "Step        : %2\r\n"
+                                                      "Event       : %3\r\n"
+                                                      "Err Number  : %4\r\n"
+                                                      "Description : %5\r\n"
+                                                      "Source      : %6\r\n")
+        .arg(FormatNumber(TraceCount, "#,##0"), GeneralNumber(TraceStep), CurrentEvent, GeneralNumber(number),
+             description, source);
 }
 
 void ShowSystemError(Prompts& prompts, double number, const QString& description, const QString& source) {
     try {
-        prompts.MessageBox(SystemErrorText(number, description, source), "System Error", Prompts::OkOnly);
+        prompts.MessageBox(SystemErrorText(number, description, source),
+                           QCoreApplication::translate("modDebugLog", "System Error"), Prompts::OkOnly);
     } catch (const std::exception& e) {
-        prompts.MessageBox(QString::fromLocal8Bit(e.what()), "Display Error: " + GeneralNumber(5),
-                           Prompts::OkOnly);
+        prompts.MessageBox(
+            QString::fromLocal8Bit(e.what()),
+            QCoreApplication::translate("modDebugLog", "Display Error: %1").arg(GeneralNumber(5)),
+            Prompts::OkOnly);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "platform/SystemError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 CleanupEngine::CleanupEngine(Prompts& prompts, QObject* parent) : QObject(parent), m_prompts(&prompts) {}
@@ -39,7 +40,8 @@ void CleanupEngine::LoadSettings(const QString& path) {
         cleanup::Fail(e.number, "cannot load enhancement settings: " + e.description());
     }
     if (!notes.isEmpty())
-        m_prompts->MessageBox(AdjustedSettingsMessage(notes), "Enhancement Settings");
+        m_prompts->MessageBox(AdjustedSettingsMessage(notes),
+                              QCoreApplication::translate("CleanupSettingsDialog", "Enhancement Settings"));
 }
 
 void CleanupEngine::PrepareOperationDialog() {

@@ -3,6 +3,7 @@
 #include "imaging/PixChecks.h"
 #include "platform/Fs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -48,56 +49,89 @@ QStringList CleanupParam::ChoiceLabels() const {
 
 const std::vector<CleanupSection>& CleanupSections() {
     static const std::vector<CleanupSection> sections = {
-        {"Orientation", "Orientation", 0},
-        {"Deskew", "Deskew", 0},
-        {"BlackBorder", "Black Border Removal", 0},
-        {"HolePunch", "Hole-Punch Removal", 0},
-        {"LineRemoval", "Line Removal", 0},
-        {"Despeckle", "Despeckle", 0},
-        {"AutoCrop", "Intelligent Cropping", 0},
-        {"Binarize", "Background and Binarisation", 0},
-        {"Resize", "Resize", 460},
-        {"Resolution", "Change Resolution", 340},
-        {"Convert", "Convert", 540},
+        {"Orientation", QT_TRANSLATE_NOOP("CleanupSettings", "Orientation"), 0},
+        {"Deskew", QT_TRANSLATE_NOOP("CleanupSettings", "Deskew"), 0},
+        {"BlackBorder", QT_TRANSLATE_NOOP("CleanupSettings", "Black Border Removal"), 0},
+        {"HolePunch", QT_TRANSLATE_NOOP("CleanupSettings", "Hole-Punch Removal"), 0},
+        {"LineRemoval", QT_TRANSLATE_NOOP("CleanupSettings", "Line Removal"), 0},
+        {"Despeckle", QT_TRANSLATE_NOOP("CleanupSettings", "Despeckle"), 0},
+        {"AutoCrop", QT_TRANSLATE_NOOP("CleanupSettings", "Intelligent Cropping"), 0},
+        {"Binarize", QT_TRANSLATE_NOOP("CleanupSettings", "Background and Binarisation"), 0},
+        {"Resize", QT_TRANSLATE_NOOP("CleanupSettings", "Resize"), 460},
+        {"Resolution", QT_TRANSLATE_NOOP("CleanupSettings", "Change Resolution"), 340},
+        {"Convert", QT_TRANSLATE_NOOP("CleanupSettings", "Convert"), 540},
     };
     return sections;
 }
 
 const std::vector<CleanupParam>& CleanupParams() {
     static const std::vector<CleanupParam> params = {
-        Switch("Orientation", "Enabled", "Turn sideways and upside-down pages", &S::orientationOn),
-        Switch("Deskew", "Enabled", "Straighten skewed pages", &S::deskewOn),
-        Number("Deskew", "MaxAngle", "Largest skew", "deg", 0.1, 15, 1, &S::deskewMaxAngle),
-        Switch("BlackBorder", "Enabled", "Remove dark borders at the page edges", &S::borderOn),
-        Switch("HolePunch", "Enabled", "Remove punched holes", &S::holesOn),
-        Number("HolePunch", "MinDiameter", "Smallest hole", "mm", 2, 15, 1, &S::holeMinDiameter),
-        Number("HolePunch", "MaxDiameter", "Largest hole", "mm", 2, 15, 1, &S::holeMaxDiameter),
-        Number("HolePunch", "Margin", "Search from the edges", "mm", 5, 60, 0, &S::holeMargin),
-        Switch("LineRemoval", "Enabled", "Remove long thin lines", &S::linesOn),
-        Switch("LineRemoval", "Horizontal", "Horizontal lines", &S::linesHorizontal),
-        Switch("LineRemoval", "Vertical", "Vertical lines", &S::linesVertical),
-        Number("LineRemoval", "MinLength", "Shortest line", "mm", 5, 500, 0, &S::lineMinLength),
-        Number("LineRemoval", "MaxThickness", "Thickest line", "mm", 0.1, 5, 1, &S::lineMaxThickness),
-        Switch("Despeckle", "Enabled", "Remove isolated specks", &S::despeckleOn),
-        Number("Despeckle", "MaxSize", "Largest speck", "px at 300 dpi", 1, 20, 0, &S::despeckleSize),
-        Switch("AutoCrop", "Enabled", "Crop to the content", &S::cropOn),
-        Number("AutoCrop", "Margin", "Margin around the content", "mm", 0, 50, 0, &S::cropMargin),
-        Switch("Binarize", "Enabled", "Make grey and colour pages black and white", &S::binarizeOn),
-        Switch("Binarize", "Normalize", "Even out the background first", &S::binarizeNormalize),
-        Number("Binarize", "Sensitivity", "Sensitivity", "", 0.05, 0.8, 2, &S::binarizeSensitivity),
-        Switch("Resize", "Enabled", "Resize the image", &S::resizeOn),
-        Choice("Resize", "Mode", "Resize", "Percent=By percent|PageSize=To a page size", &S::resizeMode),
-        Number("Resize", "Percent", "Scale", "%", 5, 400, 0, &S::resizePercent),
-        Choice("Resize", "PageSize", "Page size", "A4=A4|A3=A3|A5=A5|Letter=Letter|Legal=Legal",
-               &S::resizePageSize),
-        Switch("Resolution", "Enabled", "Change the resolution", &S::resolutionOn),
-        Number("Resolution", "Dpi", "New resolution", "dpi", 50, 1200, 0, &S::resolutionDpi),
-        Switch("Convert", "Enabled", "Convert the image", &S::convertOn),
-        Choice("Convert", "Format", "Format",
-               "Same=Same as the input|TiffG4=TIFF G4|TiffLzw=TIFF LZW|Png=PNG|Jpeg=JPEG", &S::convertFormat),
-        Choice("Convert", "Depth", "Colours",
-               "Same=Same as the input|Bilevel=Black and white|Grey=Grey|Colour=Colour", &S::convertDepth),
-        Number("Convert", "JpegQuality", "JPEG quality", "", 10, 100, 0, &S::jpegQuality),
+        Switch("Orientation", "Enabled",
+               QT_TRANSLATE_NOOP("CleanupSettings", "Turn sideways and upside-down pages"),
+               &S::orientationOn),
+        Switch("Deskew", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Straighten skewed pages"),
+               &S::deskewOn),
+        Number("Deskew", "MaxAngle", QT_TRANSLATE_NOOP("CleanupSettings", "Largest skew"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "deg"), 0.1, 15, 1, &S::deskewMaxAngle),
+        Switch("BlackBorder", "Enabled",
+               QT_TRANSLATE_NOOP("CleanupSettings", "Remove dark borders at the page edges"), &S::borderOn),
+        Switch("HolePunch", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Remove punched holes"),
+               &S::holesOn),
+        Number("HolePunch", "MinDiameter", QT_TRANSLATE_NOOP("CleanupSettings", "Smallest hole"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "mm"), 2, 15, 1, &S::holeMinDiameter),
+        Number("HolePunch", "MaxDiameter", QT_TRANSLATE_NOOP("CleanupSettings", "Largest hole"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "mm"), 2, 15, 1, &S::holeMaxDiameter),
+        Number("HolePunch", "Margin", QT_TRANSLATE_NOOP("CleanupSettings", "Search from the edges"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "mm"), 5, 60, 0, &S::holeMargin),
+        Switch("LineRemoval", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Remove long thin lines"),
+               &S::linesOn),
+        Switch("LineRemoval", "Horizontal", QT_TRANSLATE_NOOP("CleanupSettings", "Horizontal lines"),
+               &S::linesHorizontal),
+        Switch("LineRemoval", "Vertical", QT_TRANSLATE_NOOP("CleanupSettings", "Vertical lines"),
+               &S::linesVertical),
+        Number("LineRemoval", "MinLength", QT_TRANSLATE_NOOP("CleanupSettings", "Shortest line"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "mm"), 5, 500, 0, &S::lineMinLength),
+        Number("LineRemoval", "MaxThickness", QT_TRANSLATE_NOOP("CleanupSettings", "Thickest line"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "mm"), 0.1, 5, 1, &S::lineMaxThickness),
+        Switch("Despeckle", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Remove isolated specks"),
+               &S::despeckleOn),
+        Number("Despeckle", "MaxSize", QT_TRANSLATE_NOOP("CleanupSettings", "Largest speck"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "px at 300 dpi"), 1, 20, 0, &S::despeckleSize),
+        Switch("AutoCrop", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Crop to the content"),
+               &S::cropOn),
+        Number("AutoCrop", "Margin", QT_TRANSLATE_NOOP("CleanupSettings", "Margin around the content"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "mm"), 0, 50, 0, &S::cropMargin),
+        Switch("Binarize", "Enabled",
+               QT_TRANSLATE_NOOP("CleanupSettings", "Make grey and colour pages black and white"),
+               &S::binarizeOn),
+        Switch("Binarize", "Normalize", QT_TRANSLATE_NOOP("CleanupSettings", "Even out the background first"),
+               &S::binarizeNormalize),
+        Number("Binarize", "Sensitivity", QT_TRANSLATE_NOOP("CleanupSettings", "Sensitivity"), "", 0.05, 0.8,
+               2, &S::binarizeSensitivity),
+        Switch("Resize", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Resize the image"), &S::resizeOn),
+        Choice("Resize", "Mode", QT_TRANSLATE_NOOP("CleanupSettings", "Resize"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "Percent=By percent|PageSize=To a page size"),
+               &S::resizeMode),
+        Number("Resize", "Percent", QT_TRANSLATE_NOOP("CleanupSettings", "Scale"), "%", 5, 400, 0,
+               &S::resizePercent),
+        Choice("Resize", "PageSize", QT_TRANSLATE_NOOP("CleanupSettings", "Page size"),
+               "A4=A4|A3=A3|A5=A5|Letter=Letter|Legal=Legal", &S::resizePageSize),
+        Switch("Resolution", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Change the resolution"),
+               &S::resolutionOn),
+        Number("Resolution", "Dpi", QT_TRANSLATE_NOOP("CleanupSettings", "New resolution"),
+               QT_TRANSLATE_NOOP("CleanupSettings", "dpi"), 50, 1200, 0, &S::resolutionDpi),
+        Switch("Convert", "Enabled", QT_TRANSLATE_NOOP("CleanupSettings", "Convert the image"),
+               &S::convertOn),
+        Choice("Convert", "Format", QT_TRANSLATE_NOOP("CleanupSettings", "Format"),
+               QT_TRANSLATE_NOOP("CleanupSettings",
+                                 "Same=Same as the input|TiffG4=TIFF G4|TiffLzw=TIFF LZW|Png=PNG|Jpeg=JPEG"),
+               &S::convertFormat),
+        Choice("Convert", "Depth", QT_TRANSLATE_NOOP("CleanupSettings", "Colours"),
+               QT_TRANSLATE_NOOP("CleanupSettings",
+                                 "Same=Same as the input|Bilevel=Black and white|Grey=Grey|Colour=Colour"),
+               &S::convertDepth),
+        Number("Convert", "JpegQuality", QT_TRANSLATE_NOOP("CleanupSettings", "JPEG quality"), "", 10, 100, 0,
+               &S::jpegQuality),
     };
     return params;
 }
@@ -158,7 +192,9 @@ QStringList ClampSettings(CleanupSettings& s) {
 }
 
 QString AdjustedSettingsMessage(const QStringList& notes) {
-    return "Some values in the settings file were adjusted:\n" + notes.join('\n');
+    return QCoreApplication::translate("CleanupSettings",
+                                       "Some values in the settings file were adjusted:\n") +
+           notes.join('\n');
 }
 
 namespace {

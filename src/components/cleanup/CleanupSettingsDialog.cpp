@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -17,34 +18,47 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const Title = "Enhancement Settings";
+const char* const Title = QT_TRANSLATE_NOOP("CleanupSettingsDialog", "Enhancement Settings");
 
 QString WidgetName(const CleanupParam& p) {
     return QString(p.section) + '.' + p.key;
 }
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("CleanupSettings", text);
+}
+
+// The shown names of a choice; the names before '=' are the settings' own and
+// must come back unchanged from the translation, else the English labels show.
+QStringList ChoiceLabels(const CleanupParam& p) {
+    CleanupParam translated = p;
+    const QByteArray text = Translated(p.choices).toUtf8();
+    translated.choices = text.constData();
+    return translated.ChoiceNames() == p.ChoiceNames() ? translated.ChoiceLabels() : p.ChoiceLabels();
+}
 } // namespace
 
 QString CleanupSettingsDialog::FileFilter() {
-    return "Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*";
+    return tr("Enhancement Settings (*.INI)|*.INI|All Files (*.*)|*.*");
 }
 
 CleanupSettingsDialog::CleanupSettingsDialog(Kind kind, const QStringList& sections, Prompts& prompts,
                                              QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_sections(sections) {
-    setWindowTitle(kind == AllSettings ? Title : "Enhancement Operations");
+    setWindowTitle(kind == AllSettings ? tr(Title) : tr("Enhancement Operations"));
     auto* grid = new QGridLayout;
     const int columns = sections.size() > 4 ? 3 : 1;
     int index = 0;
     for (const CleanupSection& section : CleanupSections()) {
         if (!sections.contains(section.name))
             continue;
-        auto* group = new QGroupBox(section.title);
+        auto* group = new QGroupBox(Translated(section.title));
         group->setObjectName(section.name);
         group->setCheckable(true);
         auto* form = new QFormLayout(group);
         for (const CleanupParam* p : CleanupParamsOf(section.name)) {
             if (p->kind == CleanupParam::Switch && qstrcmp(p->key, "Enabled") == 0) {
-                auto* what = new QLabel(QString(p->label) + '.');
+                auto* what = new QLabel(Translated(p->label) + '.');
                 what->setWordWrap(true);
                 form->addRow(what);
                 continue;
@@ -62,15 +76,15 @@ CleanupSettingsDialog::CleanupSettingsDialog(Kind kind, const QStringList& secti
                 spin->setDecimals(p->decimals);
                 spin->setSingleStep(p->decimals > 0 ? 0.1 : 1.0);
                 if (*p->unit)
-                    spin->setSuffix(QString(" ") + p->unit);
+                    spin->setSuffix(QString(" ") + Translated(p->unit));
                 w = spin;
             } else {
                 auto* combo = new QComboBox;
-                combo->addItems(p->ChoiceLabels());
+                combo->addItems(ChoiceLabels(*p));
                 w = combo;
             }
             w->setObjectName(WidgetName(*p));
-            form->addRow(QString(p->label) + ':', w);
+            form->addRow(Translated(p->label) + ':', w);
         }
         grid->addWidget(group, index / columns, index % columns);
         ++index;
@@ -85,10 +99,10 @@ CleanupSettingsDialog::CleanupSettingsDialog(Kind kind, const QStringList& secti
             const char* text;
             void (CleanupSettingsDialog::*slot)();
         };
-        const Extra extras[] = {{"Load", "&Load...", &CleanupSettingsDialog::LoadFromFile},
-                                {"Save", "&Save...", &CleanupSettingsDialog::SaveToFile}};
+        const Extra extras[] = {{"Load", QT_TR_NOOP("&Load..."), &CleanupSettingsDialog::LoadFromFile},
+                                {"Save", QT_TR_NOOP("&Save..."), &CleanupSettingsDialog::SaveToFile}};
         for (const Extra& e : extras) {
-            QPushButton* b = buttons->addButton(e.text, QDialogButtonBox::ActionRole);
+            QPushButton* b = buttons->addButton(tr(e.text), QDialogButtonBox::ActionRole);
             b->setObjectName(e.name);
             connect(b, &QPushButton::clicked, this, e.slot);
         }
@@ -142,19 +156,20 @@ void CleanupSettingsDialog::CheckAllGroups() {
 }
 
 void CleanupSettingsDialog::SaveToFile() {
-    const QString path = m_prompts.SaveFileDialog("Save Enhancement Settings", FileFilter(), QString());
+    const QString path = m_prompts.SaveFileDialog(tr("Save Enhancement Settings"), FileFilter(), QString());
     if (path.isEmpty())
         return;
     try {
         WriteSettingsFile(QFile::encodeName(path).toStdString(), Values(m_shown));
     } catch (const SystemError& e) {
-        m_prompts.MessageBox("The settings could not be saved: " + QString::fromStdString(e.description()),
-                             Title);
+        m_prompts.MessageBox(
+            tr("The settings could not be saved: %1").arg(QString::fromStdString(e.description())),
+            tr(Title));
     }
 }
 
 void CleanupSettingsDialog::LoadFromFile() {
-    const QString path = m_prompts.OpenFileDialog("Load Enhancement Settings", FileFilter(), QString());
+    const QString path = m_prompts.OpenFileDialog(tr("Load Enhancement Settings"), FileFilter(), QString());
     if (path.isEmpty())
         return;
     try {
@@ -162,9 +177,10 @@ void CleanupSettingsDialog::LoadFromFile() {
         const CleanupSettings loaded = ReadSettingsFile(QFile::encodeName(path).toStdString(), &notes);
         SetValues(loaded);
         if (!notes.isEmpty())
-            m_prompts.MessageBox(AdjustedSettingsMessage(notes), Title);
+            m_prompts.MessageBox(AdjustedSettingsMessage(notes), tr(Title));
     } catch (const SystemError& e) {
-        m_prompts.MessageBox("The settings could not be loaded: " + QString::fromStdString(e.description()),
-                             Title);
+        m_prompts.MessageBox(
+            tr("The settings could not be loaded: %1").arg(QString::fromStdString(e.description())),
+            tr(Title));
     }
 }

@@ -117,9 +117,9 @@ int32_t ImageView::ScannerEnabled() const {
 void ImageView::SelectScanner() {
     const std::vector<scanner::Device> devices = scanner::ListDevices();
     if (devices.empty())
-        Fail(ErrorNumber::FileNotFound, "No scanner was found on this computer.");
+        Fail(ErrorNumber::FileNotFound, tr("No scanner was found on this computer.").toStdString());
     QDialog dialog(this);
-    dialog.setWindowTitle("Select Source");
+    dialog.setWindowTitle(tr("Select Source"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     list->setObjectName("lstSources");
@@ -148,7 +148,7 @@ void ImageView::EndScannerSelection() {
 
 void ImageView::AcquireImage() {
     if (!m_scannerEnabled)
-        Fail(ErrorNumber::FileNotFound, "No scanner is enabled.");
+        Fail(ErrorNumber::FileNotFound, tr("No scanner is enabled.").toStdString());
     const std::string target = m_scanTarget.empty() ? m_native : m_scanTarget;
     // Scan like the page it replaces: its resolution, bilevel or grey.
     int dpi = 300;
@@ -183,7 +183,7 @@ void ImageView::AcquireImage() {
 void ImageView::SaveScan() {
     const std::string target = m_scanTarget;
     if (target.empty())
-        Fail(ErrorNumber::PathFileAccess, "There is no file to save the scan over.");
+        Fail(ErrorNumber::PathFileAccess, tr("There is no file to save the scan over.").toStdString());
     const int format = TargetFormat(target, pixGetDepth(m_scan.get()) == 1);
     imaging::PixPtr out = ForFormat(m_scan.get(), format);
     if (!out)
@@ -203,7 +203,7 @@ bool ImageView::PrintSetup() {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(m_printer.get(), this);
-    dialog.setWindowTitle("Print");
+    dialog.setWindowTitle(tr("Print"));
     const int result = m_prompts ? m_prompts->RunModal(dialog) : dialog.exec();
     return result == QDialog::Accepted;
 }
@@ -212,7 +212,7 @@ void ImageView::PrintImage() {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!m_printer->isValid())
-        Fail(ErrorNumber::DeviceIO, "No printer is available.");
+        Fail(ErrorNumber::DeviceIO, tr("No printer is available.").toStdString());
     // Print from the full page, not the reduced copy kept for the screen.
     imaging::PixPtr page;
     if (m_scan)
@@ -243,7 +243,7 @@ void ImageView::PrintImage() {
         plain.reset(pixConvertTo32(plain.get()));
     const QImage image = plain ? imaging::ToQImage(plain.get()) : QImage();
     if (image.isNull())
-        Fail(ErrorNumber::InvalidPicture, "The page cannot be prepared for printing.");
+        Fail(ErrorNumber::InvalidPicture, tr("The page cannot be prepared for printing.").toStdString());
 
     // The job (and the file a PDF printer makes) is named after the image file.
     const std::string& shownFile = m_scan && !m_scanTarget.empty() ? m_scanTarget : m_native;
@@ -259,5 +259,5 @@ void ImageView::PrintImage() {
     const QRectF area(QPointF(), m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size());
     painter.drawImage(PrintPlacement(image.size(), xres, yres, area, m_printer->resolution()), image);
     if (!painter.end())
-        Fail(ErrorNumber::DeviceIO, "The page could not be handed to the printer.");
+        Fail(ErrorNumber::DeviceIO, tr("The page could not be handed to the printer.").toStdString());
 }
