@@ -60,6 +60,7 @@ void StripDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setPen(QColor(0x90, 0x90, 0x90));
         painter->drawRect(target.adjusted(0, 0, -1, -1));
     } else {
+        painter->fillRect(target, Qt::white);
         // Drawn as the view will show it: turned by the pending turn.
         painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter->translate(target.center() + QPointF(0.5, 0.5));
@@ -69,6 +70,8 @@ void StripDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             QRectF(-unturned.width() / 2.0, -unturned.height() / 2.0, unturned.width(), unturned.height()),
             thumb);
         painter->resetTransform();
+        painter->setPen(QColor(0x90, 0x90, 0x90));
+        painter->drawRect(target.adjusted(-1, -1, 0, 0));
     }
     if (state.deleted) {
         // A deleted page is crossed out, so it reads as deleted at a glance.
