@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <time.h>
 
 namespace {
 
@@ -83,6 +84,14 @@ struct Batch {
         WriteIndexFile(index, records);
     }
 };
+
+// CPU time of the calling thread: on a loaded machine the wall time of a
+// frame includes the time other processes had the CPU.
+qint64 ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 long StatusKb(const char* key) {
     std::ifstream status("/proc/self/status");
@@ -165,6 +174,13 @@ void FlipWithoutStrip(benchmark::State& state) {
     Flips(state, false);
 }
 
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    in >> one;
+    return one;
+}
+
 void ReportScrolling() {
     Batch batch(100000);
     Station_ s(batch, false);
@@ -179,16 +195,21 @@ void ReportScrolling() {
     // turning) for 10 s, then jumps of a drag on the scroll bar.
     QElapsedTimer clock;
     clock.start();
-    int slowFirst = 0, slowAfter = 0, frames = 0;
-    qint64 worst = 0;
+    int slowFirst = 0, slowAfter = 0, frames = 0, slowCpu = 0;
+    qint64 worst = 0, worstCpu = 0;
     for (int frame = 0; frame < 1200; ++frame) {
         const qint64 start = clock.nsecsElapsed();
+        const qint64 cpuStart = ThreadCpuNs();
         const int step = frame < 600 ? 40 : bar->maximum() / 600;
         bar->setValue(std::min(bar->maximum(), bar->value() + step));
         strip->viewport()->repaint();
         QApplication::processEvents();
         const qint64 took = clock.nsecsElapsed() - start;
+        const qint64 cpu = ThreadCpuNs() - cpuStart;
         worst = std::max(worst, took);
+        worstCpu = std::max(worstCpu, cpu);
+        if (cpu > 16'000'000 && start >= 1'000'000'000)
+            ++slowCpu;
         ++frames;
         if (took > 16'000'000)
             ++(start < 1'000'000'000 ? slowFirst : slowAfter);
@@ -199,9 +220,12 @@ void ReportScrolling() {
     const long after = StatusKb("VmRSS:");
     std::printf(
         "scrolling the strip over %d records: %d frames, %d over 16 ms in the first second, %d after it; "
-        "slowest %.1f ms; %d thumbnails made and kept (%.1f MB); memory the strip adds %.1f MB "
+        "slowest %.1f ms; on the user-interface thread's own CPU time %d frames over 16 ms after the first "
+        "second, slowest %.1f ms (load average %s); %d thumbnails made and kept (%.1f MB); memory the strip "
+        "adds %.1f MB "
         "(resident %.1f MB before it was shown, %.1f MB after)\n",
-        s.station.RecordCount, frames, slowFirst, slowAfter, worst / 1e6, s.window.Strip->Maker().Kept(),
+        s.station.RecordCount, frames, slowFirst, slowAfter, worst / 1e6, slowCpu, worstCpu / 1e6,
+        LoadAverage().c_str(), s.window.Strip->Maker().Kept(),
         s.window.Strip->Maker().KeptBytes() / 1048576.0, (after - before) / 1024.0, before / 1024.0,
         after / 1024.0);
 }
