@@ -14,6 +14,7 @@
 #include "app/frmMain.h"
 #include "common/BenchIndex.h"
 #include "common/BenchPages.h"
+#include "common/FlipWindow.h"
 #include "common/RatioReporter.h"
 #include "components/imageview/ImageView.h"
 #include "platform/Clock.h"
@@ -93,59 +94,9 @@ qint64 ThreadCpuNs() {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::strlen(key)));
-    return -1;
-}
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-struct Station_ {
-    ScriptedPrompts prompts;
-    QtEvents events;
-    FakeClock clock;
-    Station station;
-    frmMain window{station};
-    PaintCounter counter;
-
+struct Station_ : bench::FlipWindow {
     Station_(Batch& batch, bool strip)
-        : station(prompts, events, clock, batch.dir.path(),
-                  batch.dir.filePath("registry.reg").toStdString()) {
-        window.ForceClose = true;
-        {
-            QSignalBlocker block(window.Combo1);
-            window.Combo1->setCurrentText("Best Fit");
-        }
-        window.ShowPageStrip(strip);
-        station.OpenIndexPath = batch.index;
-        station.RecordCount = Station::CountRecords(station.OpenIndexPath);
-        window.resize(1200, 900);
-        window.show();
-        window.ImageView1[0]->viewport()->installEventFilter(&counter);
-        station.LoadRecord(1);
-        window.ShowCurrentRecord();
-        QApplication::processEvents();
-    }
-    bool Flip(int n) {
-        const int before = counter.paints;
-        station.LoadRecord(n);
-        window.ShowCurrentRecord();
-        for (int i = 0; i < 100 && counter.paints == before; ++i)
-            QApplication::processEvents();
-        return counter.paints > before;
-    }
+        : FlipWindow(batch.dir.path(), batch.index, 0, strip, QSize(1200, 900)) {}
 };
 
 Batch& FlipBatch() {
@@ -185,7 +136,7 @@ void ReportScrolling() {
     Batch batch(100000);
     Station_ s(batch, false);
     QApplication::processEvents();
-    const long before = StatusKb("VmRSS:");
+    const long before = bench::StatusKb("VmRSS:");
     s.window.ShowPageStrip(true);
     QApplication::processEvents();
     PageStrip* strip = s.window.Strip;
@@ -217,7 +168,7 @@ void ReportScrolling() {
         while (clock.nsecsElapsed() - start < 16'666'666)
             QApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    const long after = StatusKb("VmRSS:");
+    const long after = bench::StatusKb("VmRSS:");
     std::printf(
         "scrolling the strip over %d records: %d frames, %d over 16 ms in the first second, %d after it; "
         "slowest %.1f ms; on the user-interface thread's own CPU time %d frames over 16 ms after the first "
