@@ -255,6 +255,18 @@ TEST_F(Keys_, WindowPlacementAndIndexFolderAreRemembered) {
     EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(station->Settings.ReadRegSetting("Settings", "Window Maximized", 1).toInt(), 0);
 
+    // Maximised: the state is kept, and so is the size to return to.
+    window->show();
+    window->setWindowState(Qt::WindowMaximized);
+    window->SavePlacement();
+    EXPECT_NE(station->Settings.ReadRegSetting("Settings", "Window Maximized", 0).toInt(), 0);
+    EXPECT_EQ(station->Settings.ReadRegSetting("Settings", "Window Width", 0).toInt(), 900);
+    window->ForceClose = true;
+    window.reset();
+    window = std::make_unique<frmMain>(*station);
+    window->RestorePlacement();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+
     // After Close Index the folder of the index open last.
     Open(1);
     Startup::CloseIndex(*station, *window);
