@@ -5,8 +5,8 @@
 //
 // FlipWithStrip / FlipWithoutStrip: a page flip to the next record
 // (LoadRecord and ShowCurrentRecord until view 0 has painted), with the strip
-// shown and its thumbnails still being made, and with it hidden; the ratio
-// is printed at the end.
+// shown and its thumbnails being made (the made ones are forgotten before
+// each flip), and with it hidden; the ratio is printed at the end.
 //
 // Before the benchmarks, the strip is scrolled across a 100,000-record index
 // frame by frame: the frames over 16 ms (in the first second and after it)
@@ -108,6 +108,12 @@ void Flips(benchmark::State& state, bool strip) {
     Station_ s(FlipBatch(), strip);
     int n = 1;
     for (auto _ : state) {
+        if (strip) {
+            // Every flip finds no thumbnail made: the worker is making them while the page flips.
+            state.PauseTiming();
+            s.window.Strip->Maker().Clear();
+            state.ResumeTiming();
+        }
         n = n % s.station.RecordCount + 1;
         if (!s.Flip(n)) {
             state.SkipWithError("view 0 did not paint");

@@ -8,7 +8,9 @@
 
 namespace {
 constexpr int ThumbnailSide = 112;
-}
+// About the time a page flip and the view's decode ahead take here.
+constexpr int FlipHoldMs = 100;
+} // namespace
 
 PageStrip::PageStrip(Station& station, QWidget* parent) : QListView(parent) {
     setObjectName("PageStrip");
@@ -41,6 +43,8 @@ int PageStrip::StripWidth() const {
 }
 
 void PageStrip::Sync() {
+    // A record was just shown: its page is drawn and the next decoded ahead first.
+    m_maker->HoldFor(FlipHoldMs);
     m_model->Sync();
     const int row = m_model->CurrentRow();
     if (row < 0)

@@ -3,9 +3,25 @@
 #include "review/strip/ThumbnailMaker.h"
 #include "store/Station.h"
 
+#include <QTimer>
+
 StripModel::StripModel(Station& station, ThumbnailMaker& maker, QObject* parent)
     : QAbstractListModel(parent), m_station(station), m_maker(maker) {
     connect(&m_maker, &ThumbnailMaker::Ready, this, &StripModel::ThumbnailReady);
+    m_readyTimer = new QTimer(this);
+    m_readyTimer->setSingleShot(true);
+    m_readyTimer->setInterval(30);
+    connect(m_readyTimer, &QTimer::timeout, this, [this] {
+        int first = m_count, last = -1;
+        for (int r : std::as_const(m_readyRows))
+            if (r < m_count) {
+                first = std::min(first, r);
+                last = std::max(last, r);
+            }
+        m_readyRows.clear();
+        if (last >= first)
+            emit dataChanged(index(first), index(last), {Qt::DecorationRole});
+    });
 }
 
 int StripModel::rowCount(const QModelIndex& parent) const {
@@ -85,6 +101,7 @@ void StripModel::Sync() {
         m_current = current;
         m_states.SetIndex(index);
         m_keyRows.clear();
+        m_readyRows.clear();
         endResetModel();
         return;
     }
@@ -99,8 +116,8 @@ void StripModel::ThumbnailReady(const QString& key) {
     const auto row = m_keyRows.constFind(key);
     if (row == m_keyRows.constEnd())
         return;
-    const int r = *row;
+    m_readyRows.insert(*row);
     m_keyRows.erase(row);
-    if (r < m_count)
-        emit dataChanged(index(r), index(r), {Qt::DecorationRole});
+    if (!m_readyTimer->isActive())
+        m_readyTimer->start();
 }

@@ -3,6 +3,9 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
+
+class QTimer;
 
 class Station;
 class ThumbnailMaker;
@@ -46,4 +49,7 @@ private:
     int32_t m_current = 0;
     mutable RecordStates m_states;
     mutable QHash<QString, int> m_keyRows; // thumbnails asked for, by the row that asked
+    // Rows whose thumbnails came, redrawn together a little later rather than one by one.
+    QSet<int> m_readyRows;
+    QTimer* m_readyTimer;
 };

@@ -61,6 +61,14 @@ void ThumbnailMaker::Clear() {
     m_failed.clear();
 }
 
+void ThumbnailMaker::HoldFor(int ms) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_holdUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+    m_wake.notify_all();
+}
+
 int ThumbnailMaker::Waiting() const {
     std::lock_guard lock(m_mutex);
     return int(m_jobs.size());
@@ -79,8 +87,13 @@ void ThumbnailMaker::Run() {
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            // Held: wait until the hold ends (a later hold moves it on).
+            while (!m_stop && std::chrono::steady_clock::now() < m_holdUntil)
+                m_wake.wait_until(lock, m_holdUntil);
             if (m_stop)
                 return;
+            if (m_jobs.empty())
+                continue;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
             generation = m_generation;

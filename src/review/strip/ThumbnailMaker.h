@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -32,6 +33,10 @@ public:
     bool Failed(const QString& key) const { return m_failed.contains(key); }
     // Forgets every thumbnail and waiting request (another index, a commit).
     void Clear();
+    // The worker starts no thumbnail for `ms` milliseconds from now: a page
+    // flip has the CPU to itself, and thumbnails fill in once the operator
+    // looks at the page.
+    void HoldFor(int ms);
     // Thumbnails made and kept, and the bytes they take.
     int Kept() const { return m_cache.count(); }
     qsizetype KeptBytes() const { return m_cache.totalCost(); }
@@ -69,5 +74,6 @@ private:
     std::deque<Job> m_jobs; // front: newest
     bool m_stop = false;
     quint64 m_generation = 0; // bumped by Clear, so a late result of before is dropped
+    std::chrono::steady_clock::time_point m_holdUntil{};
     std::thread m_worker;
 };
