@@ -1,5 +1,6 @@
 #include "common/BenchIndex.h"
 #include "common/BenchPages.h"
+#include "common/FlipWindow.h"
 // Page flip at Best Fit on A4 pages at 300 dpi (2480 x 3508, G4): LoadRecord
 // and ShowCurrentRecord until view 0 has painted the new page offscreen,
 // compared in one run with a bare Leptonica decode of the same files.
@@ -71,50 +72,9 @@ Batch& TheBatch() {
     return b;
 }
 
-// Counts paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-struct Station_ {
-    ScriptedPrompts prompts;
-    QtEvents events;
-    FakeClock clock;
-    Station station{prompts, events, clock, TheBatch().dir.path(),
-                    TheBatch().dir.filePath("registry.reg").toStdString()};
-    frmMain window{station};
-    PaintCounter counter;
-
-    explicit Station_(int16_t fixedImageMode) {
-        window.ForceClose = true;
-        station.FixedImageMode = fixedImageMode;
-        {
-            QSignalBlocker block(window.Combo1);
-            window.Combo1->setCurrentText("Best Fit");
-        }
-        station.OpenIndexPath = TheBatch().index;
-        station.RecordCount = Station::CountRecords(station.OpenIndexPath);
-        window.show();
-        window.ImageView1[0]->viewport()->installEventFilter(&counter);
-        station.LoadRecord(1);
-        window.ShowCurrentRecord();
-        QApplication::processEvents();
-    }
-    // Flips to record n and returns when view 0 has painted.
-    bool Flip(int n) {
-        const int before = counter.paints;
-        station.LoadRecord(n);
-        window.ShowCurrentRecord();
-        for (int i = 0; i < 100 && counter.paints == before; ++i)
-            QApplication::processEvents();
-        return counter.paints > before;
-    }
+struct Station_ : bench::FlipWindow {
+    explicit Station_(int16_t fixedImageMode)
+        : FlipWindow(TheBatch().dir.path(), TheBatch().index, fixedImageMode) {}
 };
 
 // Flips between records a and b; with `look`, the operator looks at each
@@ -164,27 +124,18 @@ void BareDecode(benchmark::State& state) {
     }
 }
 
-long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::strlen(key)));
-    return -1;
-}
-
 void ReportMemory() {
     // Start the peak over from here: the page drawing of the batch is not the station's.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKb("VmRSS:");
+    const long before = bench::StatusKb("VmRSS:");
     Station_ s(1); // side by side: record 2 shows its page and, in view 1, its enhanced page
     s.Flip(2);
     const bool both = s.window.ImageView1[0]->HasImage() && s.window.ImageView1[1]->HasImage() &&
                       s.window.ImageView1[1]->isVisible();
     std::printf("memory with both views showing a 2480 x 3508 G4 page%s: peak %.1f MB, resident %.1f MB "
                 "(resident %.1f MB before the window was made)\n",
-                both ? "" : " (VIEW 1 EMPTY)", StatusKb("VmHWM:") / 1024.0, StatusKb("VmRSS:") / 1024.0,
-                before / 1024.0);
+                both ? "" : " (VIEW 1 EMPTY)", bench::StatusKb("VmHWM:") / 1024.0,
+                bench::StatusKb("VmRSS:") / 1024.0, before / 1024.0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "review/Display.h"
 #include "review/Layout.h"
 #include "review/StartupCommands.h"
+#include "review/ViewLabels.h"
 #include "store/Station.h"
 
 #include <QAction>
@@ -58,6 +59,8 @@ frmMain::frmMain(Station& station, QWidget* parent) : ReviewWindow(parent), m_st
     WireOutput();
     WireHelp();
     WireIndexMaker();
+    BuildReviewAids();
+    WireReviewAids();
     resize(TwipsToPixelsX(12465), TwipsToPixelsY(8595));
     UpdateActions();
     // Every typed key reaches the window's key handler before any control.
@@ -239,6 +242,9 @@ void frmMain::BuildMenus() {
         fixedGroup->addAction(mcFixed[i]);
     }
     mcFixed[0]->setChecked(true);
+    mcPageStrip = item(mcDisplay, "mcPageStrip", tr("Page Strip"));
+    mcPageStrip->setCheckable(true);
+    mcPageStrip->setChecked(true);
     mcDisplay->addSeparator();
     mcShowAdminTools = item(mcDisplay, "mcShowAdminTools", tr("Show &Administrative Tools"));
     mcShowAdminTools->setCheckable(true);
@@ -296,6 +302,8 @@ void frmMain::BuildMenus() {
     mcQuickHelp = item(mcHelp, "mcQuickHelp", tr("&Quick Help"));
     mcHelp->addSeparator();
     mcAbout = item(mcHelp, "mcAbout", tr("&About"));
+    mcHelp->addSeparator();
+    mcKeyList = item(mcHelp, "mcKeyList", tr("&Keys"));
 }
 
 void frmMain::UpdateActions() {
@@ -341,9 +349,11 @@ void frmMain::UpdateActions() {
 void frmMain::ShowCurrentRecord() {
     RecordDisplay::ShowCurrentRecord(m_station, *this);
     UpdateActions();
+    RefreshReviewAids();
 }
 
 void frmMain::Load() {
+    RestorePlacement();
     Startup::Run(m_station, *this);
 }
 
@@ -353,10 +363,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (ForceClose || Startup::Shutdown(m_station, *this))
+    if (ForceClose) {
         event->accept();
-    else
+    } else if (Startup::Shutdown(m_station, *this)) {
+        SavePlacement();
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

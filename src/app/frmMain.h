@@ -1,6 +1,7 @@
 #pragma once
 #include "review/ReviewWindow.h"
 
+#include <QPoint>
 #include <array>
 #include <memory>
 
@@ -15,6 +16,10 @@ class QToolBar;
 class Station;
 class ImageView;
 class NumLockState;
+class PageStrip;
+class QDockWidget;
+class KeyListWindow;
+class ViewLabels;
 
 // The main window: builds the widgets, menus and status bar and wires them
 // to the commands. Widget names are the documented control names.
@@ -73,6 +78,9 @@ public:
     QFrame* Picture3 = nullptr;
     std::array<QFrame*, 4> Line{}; // Line1..Line4
     QTimer* Timer1 = nullptr;
+    // The page strip beside the views, in a dock that the "Page Strip" item shows.
+    QDockWidget* StripDock = nullptr;
+    PageStrip* Strip = nullptr;
 
     // ---- menus ----
     QMenu* mcFile = nullptr;
@@ -94,6 +102,7 @@ public:
     QAction* mcShowAdminTools = nullptr;
     QAction* mcShowNags = nullptr;
     QAction* mcDelay = nullptr;
+    QAction* mcPageStrip = nullptr; // "Page Strip"
 
     QMenu* mnuTools = nullptr;
     QMenu* mcBatchProcessing = nullptr;
@@ -125,6 +134,24 @@ public:
     QMenu* mcHelp = nullptr;
     QAction* mcQuickHelp = nullptr;
     QAction* mcAbout = nullptr;
+    QAction* mcKeyList = nullptr; // "&Keys", F1
+
+    // The state badge on view 0 and the view names.
+    ViewLabels& Labels() { return *m_labels; }
+    // The key list window (F1), made on first use.
+    KeyListWindow* ShowKeyList();
+    // Shows or hides the page strip and remembers the choice.
+    void ShowPageStrip(bool shown);
+    // The page strip, the labels on the views and the badges in line with the record in memory.
+    void RefreshReviewAids();
+    // Zooms view `view` `steps` steps of the zoom list (positive: larger)
+    // around `viewportPos`, which keeps the page point under it.
+    void ZoomAround(int view, int steps, QPoint viewportPos);
+    // Picks an entry of the zoom list as the operator would.
+    void ChooseZoom(const QString& entry);
+    // Window size, position and maximised state from and to the settings.
+    void RestorePlacement();
+    void SavePlacement();
 
     // Set by tests to stop the close question from showing on teardown.
     bool ForceClose = false;
@@ -149,6 +176,11 @@ private:
     void WireOutput();
     void WireHelp();
     void WireIndexMaker();
+    void BuildReviewAids();
+    void WireReviewAids();
+    // A key of the key table that neither needs a record nor the key handler's wait (zoom, lists, Load
+    // Index).
+    bool RunViewKey(int command);
     // Runs a job from a menu item; the record held is shown afresh after it.
     template <typename Job> void ConnectJob(QAction* item, Job job);
     // Key handling and hover tips (see their own files).
@@ -159,4 +191,6 @@ private:
     Station& m_station;
     bool m_layingOut = false;
     std::unique_ptr<NumLockState> m_numLock;
+    std::unique_ptr<ViewLabels> m_labels;
+    KeyListWindow* m_keyList = nullptr;
 };

@@ -1,6 +1,7 @@
 // The window's key handler: every typed character reaches it first.
 #include "app/frmMain.h"
 #include "platform/Events.h"
+#include "review/KeyTable.h"
 #include "review/Navigation.h"
 #include "review/RecordActions.h"
 #include "store/Station.h"
@@ -11,13 +12,18 @@
 #include <QPushButton>
 
 bool frmMain::HandleKey(QKeyEvent* event) {
-    // Typed characters only: Tab, Enter, arrows and shortcuts keep their usual
-    // meaning (menus with Alt, the default button with Enter).
+    // Typed characters, and the keys of the key table: Tab, Enter, arrows and
+    // other shortcuts keep their usual meaning (menus with Alt, the default
+    // button with Enter).
     const QString text = event->text();
-    if (text.isEmpty() || text[0] < QChar(' ') || text[0] == QChar(0x7f) ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    const bool typed = !text.isEmpty() && text[0] >= QChar(' ') && text[0] != QChar(0x7f) &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const std::optional<KeyTable::Command> command = KeyTable::Find(event->key(), event->modifiers(), text);
+    if (!typed && !command)
         return false;
-    const QChar key = text[0];
+    // Zoom, the key list and Load Index need no record and run at once.
+    if (command && RunViewKey(int(*command)))
+        return true;
     // Every command of a key needs a record: without an index the key is
     // only swallowed.
     if (m_station.OpenIndexPath.isEmpty())
@@ -47,40 +53,44 @@ bool frmMain::HandleKey(QKeyEvent* event) {
     }
 
     m_station.CommandBusy = true;
-    switch (key.unicode()) {
-    case '4':
+    using KeyTable::Command;
+    switch (command.value_or(Command::KeyList)) {
+    case Command::RotateLeft:
         RecordActions::RotateLeft(m_station);
         break;
-    case '6':
+    case Command::RotateRight:
         RecordActions::RotateRight(m_station);
         break;
-    case '0':
+    case Command::Rotate180:
         RecordActions::Rotate180(m_station);
         break;
-    case 'r':
-    case 'R':
+    case Command::Mark:
         RecordActions::Mark(m_station, cmdMarkRedo);
         break;
-    case '.':
+    case Command::Delete:
         RecordActions::Delete(m_station, Command2);
         break;
-    case '2':
+    case Command::Next:
         Navigation::Next(m_station);
         break;
-    case '8':
+    case Command::Previous:
         Navigation::Previous(m_station);
         break;
-    case 'g':
-    case 'G':
+    case Command::Goto:
         Navigation::Goto(m_station);
         break;
-    case 'e':
-    case 'E':
+    case Command::First:
+        Navigation::GotoRecord(m_station, 1);
+        break;
+    case Command::Last:
+        Navigation::GotoRecord(m_station, m_station.RecordCount);
+        break;
+    case Command::Enhance:
         // The same command as the "&Enhance" button; click() would do nothing
         // because the window is disabled while the key runs.
         emit mcEnhanceFile->clicked(false);
         break;
-    default:
+    default: // any other typed character does nothing
         break;
     }
 
@@ -89,5 +99,6 @@ bool frmMain::HandleKey(QKeyEvent* event) {
     m_station.events.SetBusyCursor(false);
     m_station.CommandBusy = false;
     activateWindow();
-    return true; // swallowed: no control receives the character
+    RefreshReviewAids(); // a mark shows no record again, yet its badge changes
+    return true;         // swallowed: no control receives the character
 }

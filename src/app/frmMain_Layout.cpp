@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "components/imageview/ImageView.h"
 #include "review/Layout.h"
+#include "review/ViewLabels.h"
 #include "store/Station.h"
 
 #include <QApplication>
@@ -138,6 +139,10 @@ void frmMain::ApplyLayout() {
     for (QFrame* p : {Picture1, Picture2, Picture3})
         p->move(TwipsToPixelsX(Layout::RightAligned(SW, PixelsToTwipsX(p->width()))), p->y());
     CoolBar1->resize(TwipsToPixelsX(Layout::BandWidth(SW, E)), CoolBar1->height());
+    // The state badge sits in view 0's top right corner, wherever that is now.
+    if (m_labels)
+        m_labels->Update(m_station.CurrentRecord, m_station.FixedImageMode,
+                         !m_station.OpenIndexPath.isEmpty());
 }
 
 void frmMain::HoverTip(QObject* watched) {

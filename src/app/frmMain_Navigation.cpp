@@ -15,8 +15,10 @@ void frmMain::WireNavigation() {
     // events; a click then must not start a second command inside it.
     const auto button = [this](QPushButton* b, auto command) {
         connect(b, &QPushButton::clicked, this, [this, command] {
-            if (!m_station.CommandBusy)
+            if (!m_station.CommandBusy) {
                 command();
+                RefreshReviewAids(); // a mark shows no record again, yet its badge changes
+            }
         });
     };
     button(Command2, [this] { Navigation::Next(m_station); });

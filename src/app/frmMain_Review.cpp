@@ -3,6 +3,8 @@
 #include "platform/SystemError.h"
 #include "review/Display.h"
 #include "review/StartupCommands.h"
+#include "review/strip/PageStrip.h"
+#include "review/strip/ThumbnailMaker.h"
 #include "store/Station.h"
 
 #include <QAction>
@@ -34,6 +36,10 @@ void frmMain::WireReview() {
 }
 
 void frmMain::ShowRecordAfresh() {
+    // A job may have changed image files (turned, replaced by their enhanced
+    // images): the thumbnails are made again from the files as they are now.
+    if (Strip)
+        Strip->Maker().Clear();
     if (m_station.OpenIndexPath.isEmpty()) {
         UpdateActions();
         return;

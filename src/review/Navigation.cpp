@@ -198,8 +198,20 @@ void Goto(Station& station) {
             Title, Prompts::OkOnly);
         return;
     }
+    MoveTo(station, int32_t(RoundHalfEven(wanted)));
+}
+
+void GotoRecord(Station& station, int32_t number) {
+    if (ConfirmStopAutoStep(station))
+        return;
+    if (number < 1 || number > station.RecordCount)
+        return;
+    MoveTo(station, number);
+}
+
+void MoveTo(Station& station, int32_t number) {
     const int32_t start = station.CurrentRecordNumber;
-    station.CurrentRecordNumber = int32_t(RoundHalfEven(wanted));
+    station.CurrentRecordNumber = number;
     try {
         station.LoadRecord(0);
     } catch (const SystemError& e) {

@@ -36,6 +36,13 @@ bool ConfirmStopAutoStep(Station& station);
 void Next(Station& station);
 void Previous(Station& station);
 void Goto(Station& station);
+// Goto without the question, for a record chosen otherwise (a click on the
+// page strip, Home, End): asks ConfirmStopAutoStep, then goes to `number`
+// when it is a record of the index. The held record is written back first.
+void GotoRecord(Station& station, int32_t number);
+// Goto's move: LoadRecord of `number` (writing the held record back) and the
+// display; on a file error the start record is held again and the error reported.
+void MoveTo(Station& station, int32_t number);
 
 // "Step &Forward" (direction 1) and "Step &Backwards" (direction -1).
 void AutoStepMenu(Station& station, int direction);

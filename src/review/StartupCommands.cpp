@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QVariant>
 #include <cmath>
@@ -192,10 +193,21 @@ void Run(Station& station, ReviewWindow& window) {
     }
 }
 
+QString IndexFolder(Station& station) {
+    // The open index, or after Close Index the one open last.
+    QString path = station.OpenIndexPath;
+    if (path.isEmpty())
+        path = station.Settings.ReadRegSetting(Section, "Last File", QString()).toString();
+    if (path.trimmed().isEmpty())
+        return {};
+    const QFileInfo folder(QFileInfo(path.trimmed()).absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath() : QString();
+}
+
 void LoadIndex(Station& station, ReviewWindow& window) {
     const QString chosen = station.prompts.OpenFileDialog(
         QCoreApplication::translate("Startup", "Open"),
-        QCoreApplication::translate("Startup", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*"), QString());
+        QCoreApplication::translate("Startup", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*"), IndexFolder(station));
     if (chosen.isEmpty())
         return;
     // The record on screen belongs to the index being left.

@@ -8,6 +8,9 @@ class ReviewWindow;
 namespace Startup {
 void Run(Station& station, ReviewWindow& window);
 void LoadIndex(Station& station, ReviewWindow& window);
+// The folder Load Index opens in: that of the open index, else of the index
+// open last; empty when that folder does not exist.
+QString IndexFolder(Station& station);
 void CloseIndex(Station& station, ReviewWindow& window);
 // Returns false when the operator chose to keep the program running.
 bool Shutdown(Station& station, ReviewWindow& window);

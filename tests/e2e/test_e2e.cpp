@@ -169,6 +169,15 @@ TEST(EndToEnd, KeysTurnMarkAndDeleteTheRecordAndTheSettingsRememberTheIndex) {
     EXPECT_EQ(vantrel.WaitForWindow("Vantrel - e2e.idx - 3 of 4", 10000), window);
     vantrel.Key(window, "8");
     EXPECT_EQ(vantrel.WaitForWindow("Vantrel - e2e.idx - 2 of 4", 10000), window);
+    // Page Down, End and Home beside the keypad keys.
+    vantrel.Key(window, "Next");
+    EXPECT_EQ(vantrel.WaitForWindow("Vantrel - e2e.idx - 3 of 4", 10000), window);
+    vantrel.Key(window, "End");
+    EXPECT_EQ(vantrel.WaitForWindow("Vantrel - e2e.idx - 4 of 4", 10000), window);
+    vantrel.Key(window, "Home");
+    EXPECT_EQ(vantrel.WaitForWindow("Vantrel - e2e.idx - 1 of 4", 10000), window);
+    vantrel.Key(window, "Next");
+    EXPECT_EQ(vantrel.WaitForWindow("Vantrel - e2e.idx - 2 of 4", 10000), window);
     EXPECT_EQ(vantrel.Title(window), "Vantrel - e2e.idx - 2 of 4");
     // The last decision, on the record still on screen, must survive the exit.
     vantrel.Key(window, "6");
@@ -191,6 +200,9 @@ TEST(EndToEnd, KeysTurnMarkAndDeleteTheRecordAndTheSettingsRememberTheIndex) {
               index.toStdString());
     EXPECT_EQ(settings.ReadRegSetting("Settings", "Last Index", 0).toInt(), 2);
     EXPECT_EQ(settings.ReadRegSetting("Settings", "Total Indexes", 0).toInt(), 4);
+    // The window's size is kept for the next start.
+    EXPECT_GT(settings.ReadRegSetting("Settings", "Window Width", 0).toInt(), 0);
+    EXPECT_GT(settings.ReadRegSetting("Settings", "Window Height", 0).toInt(), 0);
 }
 
 // A batch enhancement owns the main window; its progress dialog answers the

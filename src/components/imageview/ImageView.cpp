@@ -6,11 +6,13 @@
 #include "platform/SystemError.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -305,4 +307,83 @@ void ImageView::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, ps < 1.0);
     p.setClipRect(shown);
     p.drawImage(target, m_drawn);
+}
+
+QPointF ImageView::FractionAt(QPoint pos) const {
+    if (m_content.isEmpty())
+        return {0.5, 0.5};
+    const QSize view = viewport()->size();
+    const int ox = m_content.width() < view.width() ? (view.width() - m_content.width()) / 2
+                                                    : -horizontalScrollBar()->value();
+    const int oy = m_content.height() < view.height() ? (view.height() - m_content.height()) / 2
+                                                      : -verticalScrollBar()->value();
+    return {std::clamp((pos.x() - ox) / double(m_content.width()), 0.0, 1.0),
+            std::clamp((pos.y() - oy) / double(m_content.height()), 0.0, 1.0)};
+}
+
+void ImageView::ScrollTo(QPoint offsets) {
+    horizontalScrollBar()->setValue(offsets.x());
+    verticalScrollBar()->setValue(offsets.y());
+}
+
+bool ImageView::CanPan() const {
+    return m_useZoom && (horizontalScrollBar()->maximum() > 0 || verticalScrollBar()->maximum() > 0);
+}
+
+void ImageView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    m_wheelRest += event->angleDelta().y();
+    const int steps = m_wheelRest / 120;
+    m_wheelRest %= 120;
+    if (steps != 0)
+        emit ZoomWheel(steps, event->position().toPoint());
+    event->accept();
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && CanPan()) {
+        m_dragFrom = event->position().toPoint();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragFrom) {
+        const QPoint now = event->position().toPoint();
+        const QPoint moved = now - *m_dragFrom;
+        m_dragFrom = now;
+        // The page follows the pointer.
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_dragFrom && event->button() == Qt::LeftButton) {
+        m_dragFrom.reset();
+        viewport()->unsetCursor();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragFrom.reset();
+        viewport()->unsetCursor();
+        emit DoubleClicked(event->position().toPoint());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -101,8 +102,27 @@ public:
     // How many files this view has decoded, for checking that redraws reuse the page.
     int Decodes() const { return m_decodes; }
 
+    // The point under `viewportPos` as a fraction of the drawn page (0..1 each way).
+    QPointF FractionAt(QPoint viewportPos) const;
+    // Scrolls the drawn page to these offsets (clamped to the scroll ranges).
+    void ScrollTo(QPoint offsets);
+    // Whether the page can be dragged: a percent zoom with a page larger than the view.
+    bool CanPan() const;
+
+signals:
+    // Ctrl+wheel over the view: `steps` notches (positive away from the
+    // operator), at `viewportPos`. The view does not zoom by itself.
+    void ZoomWheel(int steps, QPoint viewportPos);
+    // A double click at `viewportPos`.
+    void DoubleClicked(QPoint viewportPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -156,6 +176,9 @@ private:
     double m_scale = 0; // display pixels per full page pixel
     QSize m_content;    // turned page at m_scale
     bool m_inRelayout = false;
+    // A drag in progress: where it was last seen, in viewport pixels.
+    std::optional<QPoint> m_dragFrom;
+    int m_wheelRest = 0; // wheel angle not yet a whole notch (fine-grained wheels)
 
     // What was last drawn: the whole page, or the visible part of a large one.
     QImage m_drawn;
