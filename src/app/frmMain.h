@@ -111,6 +111,9 @@ public:
     QMenu* mcSortIndex = nullptr;
     QAction* mcSort_Filename = nullptr;
     QAction* mcSort_Filesize = nullptr;
+    QAction* mcExportPdf = nullptr;
+    QAction* mcFindBlanks = nullptr;
+    QAction* mcFindTurned = nullptr;
     QMenu* mcAdminTools = nullptr;
     QAction* mnuCreateIndex = nullptr;
     QAction* mcProcessImage = nullptr;
@@ -149,6 +152,7 @@ private:
     void WireOutput();
     void WireHelp();
     void WireIndexMaker();
+    void WireRecognize();
     // Runs a job from a menu item; the record held is shown afresh after it.
     template <typename Job> void ConnectJob(QAction* item, Job job);
     // Key handling and hover tips (see their own files).

@@ -90,10 +90,6 @@ QString TimeTookText(double seconds) {
     return "Last resize took " + FormatNumber(seconds, "# seconds;;< 0 seconds");
 }
 
-void Ocr(Station& station) {
-    station.prompts.MessageBox(station.NotAvailableMessage, "Vantrel", Prompts::OkOnly);
-}
-
 void Run(Station& station, Job which) {
     const JobText text = TextOf(which);
     if (station.OpenIndexPath.isEmpty()) {
