@@ -89,12 +89,16 @@ QImage Blank(Sheet sheet) {
         break;
     case Sheet::BleedThrough: {
         // The back's text shows through mirrored, faint and soft.
-        const QImage back = BodyText(3).mirrored(true, false);
+        const QImage back =
+            BodyText(3)
+                .mirrored(true, false)
+                .scaled(Width / 5, Height / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         for (int y = 0; y < Height; ++y) {
             const uchar* in = back.constScanLine(y);
             uchar* out = page.scanLine(y);
             for (int x = 0; x < Width; ++x)
-                out[x] = uchar(250 - (255 - in[x]) * 45 / 255);
+                out[x] = uchar(250 - (255 - in[x]) * 60 / 255);
         }
         break;
     }

@@ -9,11 +9,17 @@
 namespace BlankDetector {
 
 namespace {
-// Pages are judged at this resolution: enough for a line of small print,
-// and a speck of a third of a millimetre averages away.
-constexpr double WorkDpi = 100;
+// Pages are judged at this resolution: enough for faint small print to keep
+// its edges, while a speck of a third of a millimetre averages away.
+constexpr double WorkDpi = 150;
 // Marks smaller than this (a millimetre at the working resolution) are specks.
-constexpr int SpeckSize = 4;
+constexpr int SpeckSize = 6;
+// Ink is at least this much darker than the paper (faint print of a worn
+// ribbon is about 30 levels; the grain of recycled paper about 10) ...
+constexpr int MinDepth = 22;
+// ... and has a sharp edge: bleed-through from the back of the sheet comes
+// through the paper soft, print on the front does not.
+constexpr int MinEdge = 16;
 
 lept::PixPtr Own(PIX* pix, const char* what) {
     return lept::PixPtr(ocr::Check(pix, what));
@@ -44,10 +50,14 @@ Verdict Judge(PIX* page, double dpi) {
     l_uint32 paper = 255;
     ocr::Check(pixGetRankValue(content.get(), 2, 0.75f, &paper), "measure the paper");
     v.paper = int(paper);
-    // Ink is clearly darker than the paper; bleed-through and the grain of
-    // grey paper are not.
-    const int threshold = std::max(1, v.paper - std::max(50, v.paper * 3 / 10));
-    lept::PixPtr ink = Own(pixThresholdToBinary(content.get(), threshold), "separate the ink");
+    const int threshold = std::max(1, v.paper - std::max(MinDepth, v.paper / 11));
+    lept::PixPtr dark = Own(pixThresholdToBinary(content.get(), threshold), "separate the ink");
+    lept::PixPtr edges = Own(pixSobelEdgeFilter(content.get(), L_ALL_EDGES), "find the edges");
+    lept::PixPtr sharp = Own(pixThresholdToBinary(edges.get(), MinEdge), "find the sharp edges");
+    // Sharp edges are where the edge filter is high: its threshold marks the low.
+    ocr::Check(pixInvert(sharp.get(), sharp.get()) ? 0 : 1, "find the sharp edges");
+    lept::PixPtr nearEdge = Own(pixDilateBrick(nullptr, sharp.get(), 5, 5), "widen the edges");
+    lept::PixPtr ink = Own(pixAnd(nullptr, dark.get(), nearEdge.get()), "keep the sharp ink");
     // What runs into the cut is the edge of a border, a shadow or a hole.
     lept::PixPtr inside = Own(pixRemoveBorderConnComps(ink.get(), 8), "drop the borders");
     lept::PixPtr marks = Own(

@@ -59,6 +59,7 @@ OrientationDetector::Guess OrientationDetector::Detect(PIX* page, double dpi) {
 }
 
 OrientationDetector::Guess OrientationDetector::ByTesseract(PIX* page, double dpi) {
+    TessData::OnePageOneThread();
     lept::PixPtr pix = Bilevel(page, dpi, true);
     m_api->SetImage(pix.get());
     m_api->SetSourceResolution(pixGetXRes(pix.get()) > 0 ? pixGetXRes(pix.get()) : 300);

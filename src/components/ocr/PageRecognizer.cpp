@@ -25,6 +25,7 @@ PageRecognizer::~PageRecognizer() {
 }
 
 std::vector<OcrWord> PageRecognizer::Recognize(PIX* upright) {
+    TessData::OnePageOneThread();
     m_api->SetImage(upright);
     if (pixGetXRes(upright) <= 0)
         m_api->SetSourceResolution(300);

@@ -1,6 +1,7 @@
 #include "components/ocr/TessData.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <mutex>
 
@@ -58,6 +59,18 @@ bool Has(const std::string& spec) {
         if (l.find('/') != std::string::npos || l.find("..") != std::string::npos || !HasFile(l))
             return false;
     return true;
+}
+
+void OnePageOneThread() {
+    // Tesseract brings the OpenMP runtime with it when it was built with one;
+    // no nested level of threads may start then. The setting belongs to the
+    // calling thread.
+    using SetLevels = void (*)(int);
+    static const auto set = reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    thread_local bool done = false;
+    if (set && !done)
+        set(0);
+    done = true;
 }
 
 bool HasOsd() {
