@@ -67,10 +67,10 @@ const char* Name(Sheet sheet) {
     return "?";
 }
 
-QImage Blank(Sheet sheet) {
+QImage Blank(Sheet sheet, unsigned seed) {
     QImage page(Width, Height, QImage::Format_Grayscale8);
     page.fill(250);
-    QRandomGenerator rng(7);
+    QRandomGenerator rng(seed);
     QPainter p(&page);
     switch (sheet) {
     case Sheet::White:
@@ -90,7 +90,7 @@ QImage Blank(Sheet sheet) {
     case Sheet::BleedThrough: {
         // The back's text shows through mirrored, faint and soft.
         const QImage back =
-            BodyText(3)
+            BodyText(seed + 1)
                 .mirrored(true, false)
                 .scaled(Width / 5, Height / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -122,7 +122,7 @@ QImage Blank(Sheet sheet) {
     }
     case Sheet::Text:
         p.end();
-        return BodyText(5);
+        return BodyText(seed);
     }
     return page;
 }

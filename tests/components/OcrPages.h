@@ -24,7 +24,8 @@ QImage BodyText(unsigned seed = 1);
 
 enum class Sheet { White, Grey, Specks, BleedThrough, HolePunch, Border, OneLine, Text };
 const char* Name(Sheet sheet);
-QImage Blank(Sheet sheet);
+// `seed` varies the grain, the specks and the text that shows through.
+QImage Blank(Sheet sheet, unsigned seed = 7);
 
 // The page turned clockwise by a quarter-turn multiple.
 QImage Turned(const QImage& page, int degrees);
