@@ -8,6 +8,12 @@
 
 namespace ocrbench {
 
+std::unique_ptr<QGuiApplication> OffscreenApp(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 QString PagesFolder() {
     const QString env = qEnvironmentVariable("VANTREL_PAGES");
     if (!env.isEmpty())

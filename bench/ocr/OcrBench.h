@@ -1,11 +1,17 @@
 #pragma once
 // Helpers of the recognition benchmarks: the shared real pages, peer tools
 // run side by side, and word accuracy against a known text.
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 
 namespace ocrbench {
+
+// The application of a benchmark that draws pages, on the offscreen platform
+// unless another is asked for.
+std::unique_ptr<QGuiApplication> OffscreenApp(int& argc, char** argv);
 
 // $VANTREL_PAGES, else ../shared/pages beside the source tree (or beside
 // its folder, for a worktree).

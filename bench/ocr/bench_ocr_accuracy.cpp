@@ -62,9 +62,7 @@ void Measure(const QString& name, const QString& image, const QString& reference
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const auto app = ocrbench::OffscreenApp(argc, argv);
     QTemporaryDir work;
     const QString pages = ocrbench::PagesFolder();
     std::printf("word accuracy (share of the printed words found)\n");

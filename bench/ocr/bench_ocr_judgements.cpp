@@ -55,9 +55,7 @@ void Report(const char* what, int truePositives, int falsePositives, int positiv
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const auto app = ocrbench::OffscreenApp(argc, argv);
     QTemporaryDir work;
     std::vector<Page> batch;
     const QDir shared(ocrbench::PagesFolder());

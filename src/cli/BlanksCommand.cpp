@@ -26,57 +26,38 @@ int Blanks(const QStringList& args, std::ostream& out, std::ostream& err) {
     if (!a.Parse(args, "blanks", Help, false, {"--mark"}, 1, err))
         return CliExit::Usage;
     IndexSession session(err);
-    try {
-        if (!session.Open(a.positional[0]))
-            return CliExit::Failed;
-        Station& station = session.station();
-        const auto pages = RecordPages(station, session.First(a.from), session.Last(a.to));
-        int blank = 0, marked = 0, failed = 0;
-        const bool completed = session.ForEachPage<BlankDetector::Verdict>(
-            pages, a.jobs,
-            [](const RecordPage& page, int) {
-                PageImage image(page.path);
-                return BlankDetector::Judge(image.Stored(), image.XRes());
-            },
-            [&](const RecordPage& page, Outcome<BlankDetector::Verdict>& outcome) {
-                if (!outcome.value) {
-                    ++failed;
-                    try {
-                        std::rethrow_exception(outcome.error);
-                    } catch (const std::exception& e) {
-                        err << "vantrel-batch blanks: record " << page.record << ": " << e.what() << "\n";
+    return session.RunOnPages(
+        "blanks", a.positional[0], a.from, a.to, [&](Station& station, const std::vector<RecordPage>& pages) {
+            int blank = 0, marked = 0;
+            const auto run = session.ForEachPage<BlankDetector::Verdict>(
+                "blanks", pages, a.jobs,
+                [](const RecordPage& page, int) {
+                    PageImage image(page.path);
+                    return BlankDetector::Judge(image.Stored(), image.XRes());
+                },
+                [&](const RecordPage& page, const BlankDetector::Verdict& v) {
+                    char ink[32];
+                    std::snprintf(ink, sizeof ink, "%.5f", v.ink);
+                    out << page.record << '\t' << (v.blank ? "blank" : "content") << '\t' << v.marks << '\t'
+                        << ink << '\t' << page.path << '\n';
+                    if (!v.blank)
+                        return;
+                    ++blank;
+                    if (a.Has("--mark")) {
+                        station.LoadRecord(page.record);
+                        if (station.HeldRecordNumber == page.record &&
+                            !IndexRecord::IsTrue(station.CurrentRecord.MarkedForRescan)) {
+                            station.CurrentRecord.MarkedForRescan = -1;
+                            ++marked;
+                        }
                     }
-                    return;
-                }
-                const auto& v = *outcome.value;
-                char ink[32];
-                std::snprintf(ink, sizeof ink, "%.5f", v.ink);
-                out << page.record << '\t' << (v.blank ? "blank" : "content") << '\t' << v.marks << '\t'
-                    << ink << '\t' << page.path << '\n';
-                if (!v.blank)
-                    return;
-                ++blank;
-                if (a.Has("--mark")) {
-                    station.LoadRecord(page.record);
-                    if (station.HeldRecordNumber == page.record &&
-                        !IndexRecord::IsTrue(station.CurrentRecord.MarkedForRescan)) {
-                        station.CurrentRecord.MarkedForRescan = -1;
-                        ++marked;
-                    }
-                }
-            });
-        station.StoreHeldRecord();
-        out << "# " << blank << " of " << pages.size() << " pages blank";
-        if (a.Has("--mark"))
-            out << ", " << marked << " newly marked";
-        out << "\n";
-        if (!completed)
-            err << "vantrel-batch blanks: interrupted\n";
-        return completed && failed == 0 ? CliExit::Ok : CliExit::Failed;
-    } catch (const std::exception& e) {
-        err << "vantrel-batch blanks: " << e.what() << "\n";
-        return CliExit::Failed;
-    }
+                });
+            out << "# " << blank << " of " << pages.size() << " pages blank";
+            if (a.Has("--mark"))
+                out << ", " << marked << " newly marked";
+            out << "\n";
+            return run.ExitCode();
+        });
 }
 } // namespace
 

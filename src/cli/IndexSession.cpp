@@ -28,14 +28,33 @@ IndexSession::~IndexSession() {
         m_err << "\n";
 }
 
-bool IndexSession::Open(const QString& path) {
-    m_station->OpenIndexPath = path;
-    m_station->RecordCount = Station::CountRecords(path);
-    if (m_station->RecordCount <= 0) {
-        m_err << "cannot read any record of the index '" << path.toStdString() << "'\n";
-        return false;
+int IndexSession::RunOnPages(const char* command, const QString& index, int32_t from, int32_t to,
+                             const std::function<int(Station&, const std::vector<RecordPage>&)>& body) {
+    try {
+        m_station->OpenIndexPath = index;
+        m_station->RecordCount = Station::CountRecords(index);
+        if (m_station->RecordCount <= 0) {
+            m_err << "vantrel-batch " << command << ": cannot read any record of the index '"
+                  << index.toStdString() << "'\n";
+            return CliExit::Failed;
+        }
+        const auto pages = RecordPages(*m_station, std::max(1, from), std::min(to, m_station->RecordCount));
+        return body(*m_station, pages);
+    } catch (const std::exception& e) {
+        m_err << "vantrel-batch " << command << ": " << e.what() << "\n";
+        return CliExit::Failed;
     }
-    return true;
+}
+
+void IndexSession::Failed(const char* command, const RecordPage& page, const std::exception_ptr& error) {
+    if (m_progressShown)
+        m_err << "\n";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        m_err << "vantrel-batch " << command << ": record " << page.record << " (" << page.path
+              << "): " << e.what() << "\n";
+    }
 }
 
 bool IndexSession::Interrupted() {

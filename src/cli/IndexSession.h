@@ -1,4 +1,5 @@
 #pragma once
+#include "cli/CliCommand.h"
 #include "cli/StderrPrompts.h"
 #include "components/ocr/OrderedPool.h"
 #include "components/ocr/RecordPages.h"
@@ -20,34 +21,51 @@ public:
     explicit IndexSession(std::ostream& err);
     ~IndexSession();
 
-    // Opens the index; false (with the reason on err) when it has no record.
-    bool Open(const QString& path);
+    // Opens the index, gathers the pages of records from..to (deleted ones
+    // left out) and runs `body` on them; its answer is the exit status. A
+    // failure of the index itself is written as "vantrel-batch COMMAND: ..."
+    // and gives CliExit::Failed.
+    int RunOnPages(const char* command, const QString& index, int32_t from, int32_t to,
+                   const std::function<int(Station&, const std::vector<RecordPage>&)>& body);
     Station& station() { return *m_station; }
-    // Records from..to clamped to the index.
-    int32_t First(int32_t from) const { return std::max(1, from); }
-    int32_t Last(int32_t to) const { return std::min(to, m_station->RecordCount); }
     // Ctrl-C was pressed.
     static bool Interrupted();
     // "page 3 of 10" on one line of a terminal.
     void Progress(int done, int total);
 
+    struct PageRun {
+        bool completed = true; // false when Ctrl-C stopped it
+        int failed = 0;        // pages that could not be read
+        int ExitCode() const { return completed && failed == 0 ? CliExit::Ok : CliExit::Failed; }
+    };
     // Runs work over the pages on `jobs` threads (0: one per core) and hands
-    // each outcome to apply() in record order on this thread, where it may
-    // change the page's record. False when Ctrl-C stopped it.
+    // each result to apply() in record order on this thread, where it may
+    // change the page's record; a page that fails is named on err. The held
+    // record is stored at the end.
     template <typename Result>
-    bool ForEachPage(const std::vector<RecordPage>& pages, int jobs,
-                     const std::function<Result(const RecordPage&, int slot)>& work,
-                     const std::function<void(const RecordPage&, Outcome<Result>&)>& apply) {
+    PageRun ForEachPage(const char* command, const std::vector<RecordPage>& pages, int jobs,
+                        const std::function<Result(const RecordPage&, int slot)>& work,
+                        const std::function<void(const RecordPage&, const Result&)>& apply) {
+        PageRun run;
         int handled = 0;
         const int total = int(pages.size());
-        return RunOrdered<Result>(
+        run.completed = RunOrdered<Result>(
             total, PageThreads(jobs), [&](int i, int slot) { return work(pages[i], slot); },
             [&](int i, Outcome<Result>& outcome) {
-                apply(pages[i], outcome);
+                if (outcome.value)
+                    apply(pages[i], *outcome.value);
+                else {
+                    ++run.failed;
+                    Failed(command, pages[i], outcome.error);
+                }
                 Progress(++handled, total);
                 return true;
             },
             [] { return !Interrupted(); });
+        m_station->StoreHeldRecord();
+        if (!run.completed)
+            m_err << "vantrel-batch " << command << ": interrupted\n";
+        return run;
     }
 
 private:
@@ -55,6 +73,8 @@ private:
         void YieldEvents() override {}
         void SetBusyCursor(bool) override {}
     };
+    void Failed(const char* command, const RecordPage& page, const std::exception_ptr& error);
+
     std::ostream& m_err;
     StderrPrompts m_prompts;
     NoEvents m_events;

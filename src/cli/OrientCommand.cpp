@@ -33,63 +33,44 @@ int Orient(const QStringList& args, std::ostream& out, std::ostream& err) {
         return CliExit::Failed;
     }
     IndexSession session(err);
-    try {
-        if (!session.Open(a.positional[0]))
-            return CliExit::Failed;
-        Station& station = session.station();
-        const auto pages = RecordPages(station, session.First(a.from), session.Last(a.to));
-        std::vector<std::unique_ptr<OrientationDetector>> detectors(size_t(PageThreads(a.jobs)));
-        int turned = 0, applied = 0, failed = 0;
-        const bool completed = session.ForEachPage<OrientationDetector::Guess>(
-            pages, a.jobs,
-            [&](const RecordPage& page, int slot) {
-                PageImage image(page.path);
-                auto& detector = detectors[size_t(slot)];
-                if (!detector)
-                    detector = std::make_unique<OrientationDetector>();
-                return detector->Detect(image.Stored(), image.XRes());
-            },
-            [&](const RecordPage& page, Outcome<OrientationDetector::Guess>& outcome) {
-                if (!outcome.value) {
-                    ++failed;
-                    try {
-                        std::rethrow_exception(outcome.error);
-                    } catch (const std::exception& e) {
-                        err << "vantrel-batch orient: record " << page.record << ": " << e.what() << "\n";
+    return session.RunOnPages(
+        "orient", a.positional[0], a.from, a.to, [&](Station& station, const std::vector<RecordPage>& pages) {
+            std::vector<std::unique_ptr<OrientationDetector>> detectors(size_t(PageThreads(a.jobs)));
+            int turned = 0, applied = 0;
+            const auto run = session.ForEachPage<OrientationDetector::Guess>(
+                "orient", pages, a.jobs,
+                [&](const RecordPage& page, int slot) {
+                    PageImage image(page.path);
+                    auto& detector = detectors[size_t(slot)];
+                    if (!detector)
+                        detector = std::make_unique<OrientationDetector>();
+                    return detector->Detect(image.Stored(), image.XRes());
+                },
+                [&](const RecordPage& page, const OrientationDetector::Guess& g) {
+                    char confidence[32];
+                    std::snprintf(confidence, sizeof confidence, "%.2f", g.confidence);
+                    out << page.record << '\t' << g.turn << '\t' << confidence << '\t'
+                        << (g.confident ? "sure" : "unsure") << '\t' << page.path << '\n';
+                    if (!g.confident)
+                        return;
+                    if (g.turn != 0)
+                        ++turned;
+                    // A sure upright page also undoes a wrong pending turn.
+                    if (a.Has("--apply")) {
+                        station.LoadRecord(page.record);
+                        if (station.HeldRecordNumber == page.record &&
+                            station.CurrentRecord.RotationDegrees != g.turn) {
+                            station.CurrentRecord.RotationDegrees = int16_t(g.turn);
+                            ++applied;
+                        }
                     }
-                    return;
-                }
-                const auto& g = *outcome.value;
-                char confidence[32];
-                std::snprintf(confidence, sizeof confidence, "%.2f", g.confidence);
-                out << page.record << '\t' << g.turn << '\t' << confidence << '\t'
-                    << (g.confident ? "sure" : "unsure") << '\t' << page.path << '\n';
-                if (!g.confident)
-                    return;
-                if (g.turn != 0)
-                    ++turned;
-                // A sure upright page also undoes a wrong pending turn.
-                if (a.Has("--apply")) {
-                    station.LoadRecord(page.record);
-                    if (station.HeldRecordNumber == page.record &&
-                        station.CurrentRecord.RotationDegrees != g.turn) {
-                        station.CurrentRecord.RotationDegrees = int16_t(g.turn);
-                        ++applied;
-                    }
-                }
-            });
-        station.StoreHeldRecord();
-        out << "# " << turned << " of " << pages.size() << " pages turned";
-        if (a.Has("--apply"))
-            out << ", " << applied << " pending rotations set";
-        out << "\n";
-        if (!completed)
-            err << "vantrel-batch orient: interrupted\n";
-        return completed && failed == 0 ? CliExit::Ok : CliExit::Failed;
-    } catch (const std::exception& e) {
-        err << "vantrel-batch orient: " << e.what() << "\n";
-        return CliExit::Failed;
-    }
+                });
+            out << "# " << turned << " of " << pages.size() << " pages turned";
+            if (a.Has("--apply"))
+                out << ", " << applied << " pending rotations set";
+            out << "\n";
+            return run.ExitCode();
+        });
 }
 } // namespace
 

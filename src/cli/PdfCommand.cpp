@@ -35,38 +35,34 @@ int Pdf(const QStringList& args, std::ostream& out, std::ostream& err) {
         return CliExit::Failed;
     }
     IndexSession session(err);
-    try {
-        if (!session.Open(a.positional[0]))
-            return CliExit::Failed;
-        const auto pages = RecordPages(session.station(), session.First(a.from), session.Last(a.to));
-        if (pages.empty()) {
-            err << "vantrel-batch pdf: no page in this range that is not deleted; no PDF has been written\n";
-            return CliExit::Failed;
-        }
-        SearchablePdf::Options options;
-        options.languages = lang;
-        options.threads = a.jobs;
-        const auto result = SearchablePdf::Export(
-            pages, QFile::encodeName(a.positional[1]).toStdString(), options,
-            [&](int handled, const RecordPage&) { session.Progress(handled, int(pages.size())); },
-            [] { return !IndexSession::Interrupted(); });
-        for (const auto& [page, why] : result.skipped)
-            err << "vantrel-batch pdf: record " << page.record << " (" << page.path << ") left out: " << why
-                << "\n";
-        if (result.canceled) {
-            err << "vantrel-batch pdf: interrupted; no PDF has been written\n";
-            return CliExit::Failed;
-        }
-        if (result.written == 0) {
-            err << "vantrel-batch pdf: no page could be read; no PDF has been written\n";
-            return CliExit::Failed;
-        }
-        out << result.written << " pages written to " << a.positional[1].toStdString() << "\n";
-    } catch (const std::exception& e) {
-        err << "vantrel-batch pdf: " << e.what() << "\n";
-        return CliExit::Failed;
-    }
-    return CliExit::Ok;
+    return session.RunOnPages(
+        "pdf", a.positional[0], a.from, a.to, [&](Station&, const std::vector<RecordPage>& pages) {
+            if (pages.empty()) {
+                err << "vantrel-batch pdf: no page in this range that is not deleted; no PDF has been "
+                       "written\n";
+                return CliExit::Failed;
+            }
+            SearchablePdf::Options options;
+            options.languages = lang;
+            options.threads = a.jobs;
+            const auto result = SearchablePdf::Export(
+                pages, QFile::encodeName(a.positional[1]).toStdString(), options,
+                [&](int handled, const RecordPage&) { session.Progress(handled, int(pages.size())); },
+                [] { return !IndexSession::Interrupted(); });
+            for (const auto& [page, why] : result.skipped)
+                err << "vantrel-batch pdf: record " << page.record << " (" << page.path
+                    << ") left out: " << why << "\n";
+            if (result.canceled) {
+                err << "vantrel-batch pdf: interrupted; no PDF has been written\n";
+                return CliExit::Failed;
+            }
+            if (result.written == 0) {
+                err << "vantrel-batch pdf: no page could be read; no PDF has been written\n";
+                return CliExit::Failed;
+            }
+            out << result.written << " pages written to " << a.positional[1].toStdString() << "\n";
+            return CliExit::Ok;
+        });
 }
 } // namespace
 
