@@ -2,6 +2,7 @@
 // every shared page in the four orientations, plus blank sheets (white,
 // grey, specks, bleed-through, hole punch, scanner border) as JPEG and G4.
 // Precision and recall, and the time a page takes, for each detector.
+//   bench_ocr_judgements [--blanks]   (--blanks: blank pages only)
 #include "OcrBench.h"
 #include "components/OcrPages.h"
 #include "components/ocr/BlankDetector.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <allheaders.h>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -85,10 +87,21 @@ int main(int argc, char** argv) {
                 textPages / 4, blanks);
 
     int tp = 0, fp = 0;
+    // How close the two kinds come: the most a blank sheet has, the least a text page has.
+    int blankMarks = 0, textMarks = INT_MAX;
+    double blankInk = 0, textInk = 1;
     double t0 = ocrbench::Now();
     for (const Page& p : batch) {
         PageImage image(p.path);
-        const bool blank = BlankDetector::Judge(image.Stored(), image.XRes()).blank;
+        const auto verdict = BlankDetector::Judge(image.Stored(), image.XRes());
+        const bool blank = verdict.blank;
+        if (p.blank) {
+            blankMarks = std::max(blankMarks, verdict.marks);
+            blankInk = std::max(blankInk, verdict.ink);
+        } else {
+            textMarks = std::min(textMarks, verdict.marks);
+            textInk = std::min(textInk, verdict.ink);
+        }
         if (blank && p.blank)
             ++tp;
         else if (blank) {
@@ -97,6 +110,10 @@ int main(int argc, char** argv) {
         }
     }
     Report("blank pages", tp, fp, blanks, ocrbench::Now() - t0, int(batch.size()));
+    std::printf("  blank sheets: at most %d marks, %.5f ink; text pages: at least %d marks, %.5f ink\n",
+                blankMarks, blankInk, textMarks, textInk);
+    if (argc > 1 && QString(argv[1]) == "--blanks")
+        return 0;
 
     for (const auto method :
          {OrientationDetector::Method::Tesseract, OrientationDetector::Method::Leptonica}) {

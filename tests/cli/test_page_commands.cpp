@@ -92,8 +92,9 @@ TEST_F(PageCommands, MistakesAndMissingDataWriteNoPdf) {
     const Outcome missing = Batch({"pdf", index, pdf}, empty.path());
     EXPECT_EQ(missing.exit, 1);
     EXPECT_TRUE(missing.err.contains("are not installed")) << missing.err.toStdString();
-    const Outcome noOsd = Batch({"orient", index}, empty.path());
-    EXPECT_EQ(noOsd.exit, 1);
+    // Orientation is Leptonica's, which needs none of Tesseract's data.
+    const Outcome orient = Batch({"orient", index}, empty.path());
+    EXPECT_EQ(orient.exit, 0) << orient.err.toStdString();
     const Outcome noLang = Batch({"pdf", index, pdf, "--lang", "eng+xyz"});
     EXPECT_EQ(noLang.exit, 1);
 

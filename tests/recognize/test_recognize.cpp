@@ -56,7 +56,6 @@ TEST_F(RecognizeTest, FindBlankPagesMarksTheBlankOnesAndDeletesNothing) {
 }
 
 TEST_F(RecognizeTest, FindTurnedPagesSetsThePendingRotationWhereSure) {
-    ASSERT_TRUE(TessData::HasOsd());
     const QImage page = OcrPages::BodyText(21);
     Open({Record(Page("right.tif", OcrPages::Turned(page, 90))),
           Record(Page("upright.tif", page), /*rotation set by mistake*/ 180),
@@ -118,8 +117,7 @@ TEST_F(RecognizeTest, WithoutTesseractsDataTheNotAvailableMessageAndNoPdf) {
     TessData::SetFolder(fixtures::Native(empty.path()));
     station->NotAvailableMessage = "This feature is not available in this version.";
     Recognize::ExportSearchablePdf(*station);
-    Recognize::FindTurnedPages(*station);
-    ASSERT_EQ(prompts.records.size(), 2u);
+    ASSERT_EQ(prompts.records.size(), 1u);
     for (const auto& r : prompts.records) {
         EXPECT_EQ(r.kind, "MessageBox");
         EXPECT_EQ(r.text, "This feature is not available in this version.");

@@ -18,9 +18,11 @@ struct Verdict {
 
 // The share of the width and height cut away on each side as border.
 constexpr double Margin = 0.09;
-// At most this many marks, and at most this share of ink, on a blank page.
-constexpr int MaxMarks = 4;
-constexpr double MaxInk = 0.0015;
+// At most this many marks (a staple, a spot of dirt), and at most this share
+// of ink (a spot of 3 mm), on a blank page. A faint pencil drawing measured
+// 4 marks and 0.0006; no blank sheet of the benchmark had any mark.
+constexpr int MaxMarks = 2;
+constexpr double MaxInk = 0.0002;
 
 // `page` of any depth; `dpi` its resolution (300 when unknown).
 Verdict Judge(PIX* page, double dpi);

@@ -18,8 +18,10 @@ public:
         double confidence = 0;  // the detector's own measure
     };
 
-    // The method the benchmarks measured better on real pages.
-    static constexpr Method Best = Method::Tesseract;
+    // The method the benchmarks measured better on real pages: on the shared
+    // pages in four orientations Leptonica was sure of 42 turned pages, all
+    // right, at 0.14 s a page; Tesseract of 48 with 3 wrong, at 1.8 s.
+    static constexpr Method Best = Method::Leptonica;
     // Below these the guess is not acted on.
     static constexpr double MinTesseractConfidence = 5.0;
     static constexpr double MinLeptonicaConfidence = 7.0;
