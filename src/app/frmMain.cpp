@@ -61,6 +61,7 @@ frmMain::frmMain(Station& station, QWidget* parent) : ReviewWindow(parent), m_st
     WireIndexMaker();
     BuildReviewAids();
     WireReviewAids();
+    WireRecognize();
     resize(TwipsToPixelsX(12465), TwipsToPixelsY(8595));
     UpdateActions();
     // Every typed key reaches the window's key handler before any control.
@@ -278,6 +279,9 @@ void frmMain::BuildMenus() {
     mcSortIndex->setObjectName("mcSortIndex");
     mcSort_Filename = item(mcSortIndex, "mcSort_Filename", tr("File &Name"));
     mcSort_Filesize = item(mcSortIndex, "mcSort_Filesize", tr("File &Size"));
+    mcExportPdf = item(mnuTools, "mcExportPdf", tr("Export Searchable PDF…"));
+    mcFindBlanks = item(mnuTools, "mcFindBlanks", tr("Find Blank Pages"));
+    mcFindTurned = item(mnuTools, "mcFindTurned", tr("Find Turned Pages"));
     mnuTools->addSeparator();
     mcAdminTools = mnuTools->addMenu(tr("Administrative Tools"));
     mcAdminTools->setObjectName("mcAdminTools");
@@ -330,10 +334,17 @@ void frmMain::UpdateActions() {
     for (QWidget* w : std::initializer_list<QWidget*>{Command2, Command3, Command4, Command5, Command6,
                                                       Command7, cmdMarkRedo, cmdDeleteFile, mcEnhanceFile})
         w->setEnabled(open);
-    for (QAction* a : {mcRescan, mcEMail, mcCopyToFloppy, mcBatchRotate_Left, mcBatchRotate_Flip,
-                       mcBatchRotate_Right, mcBatchConvert, mcBatchOcr, mc_BatchResize, mcEhanceCurrent,
-                       mcEnhanceLoad, mcEnhanceCusom, mcSort_Filename, mcSort_Filesize, mcProcessImage,
-                       mcCloseIndex, mcRemoveFixed, mcRemoveBlanks, mcReplaceWithFixed})
+    for (QAction* a : {mcRescan,           mcEMail,
+                       mcCopyToFloppy,     mcBatchRotate_Left,
+                       mcBatchRotate_Flip, mcBatchRotate_Right,
+                       mcBatchConvert,     mcBatchOcr,
+                       mc_BatchResize,     mcEhanceCurrent,
+                       mcEnhanceLoad,      mcEnhanceCusom,
+                       mcSort_Filename,    mcSort_Filesize,
+                       mcProcessImage,     mcCloseIndex,
+                       mcRemoveFixed,      mcRemoveBlanks,
+                       mcReplaceWithFixed, mcExportPdf,
+                       mcFindBlanks,       mcFindTurned})
         a->setEnabled(open);
     // A running auto step can always be stopped.
     for (QAction* a : {mcStepForward, mcStepBackward})

@@ -120,6 +120,9 @@ public:
     QMenu* mcSortIndex = nullptr;
     QAction* mcSort_Filename = nullptr;
     QAction* mcSort_Filesize = nullptr;
+    QAction* mcExportPdf = nullptr;
+    QAction* mcFindBlanks = nullptr;
+    QAction* mcFindTurned = nullptr;
     QMenu* mcAdminTools = nullptr;
     QAction* mnuCreateIndex = nullptr;
     QAction* mcProcessImage = nullptr;
@@ -181,6 +184,7 @@ private:
     // A key of the key table that neither needs a record nor the key handler's wait (zoom, lists, Load
     // Index).
     bool RunViewKey(int command);
+    void WireRecognize();
     // Runs a job from a menu item; the record held is shown afresh after it.
     template <typename Job> void ConnectJob(QAction* item, Job job);
     // Key handling and hover tips (see their own files).

@@ -22,5 +22,4 @@ void frmMain::WireBatch() {
     // Hidden in the menu; complete all the same.
     ConnectJob(mcBatchConvert, [this] { BatchConvert::Run(m_station, BatchConvert::Job::Convert); });
     ConnectJob(mc_BatchResize, [this] { BatchConvert::Run(m_station, BatchConvert::Job::Resize); });
-    ConnectJob(mcBatchOcr, [this] { BatchConvert::Ocr(m_station); });
 }

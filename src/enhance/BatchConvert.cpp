@@ -100,10 +100,6 @@ QString TimeTookText(double seconds) {
                               .arg(FormatNumber(seconds, "#"));
 }
 
-void Ocr(Station& station) {
-    station.prompts.MessageBox(station.NotAvailableMessage, "Vantrel", Prompts::OkOnly);
-}
-
 void Run(Station& station, Job which) {
     const JobText text = TextOf(which);
     if (station.OpenIndexPath.isEmpty()) {

@@ -7,13 +7,12 @@ class Station;
 
 // Batch convert and batch resize: an engine operation set up by the operator,
 // run over every record of the open index into each record's enhanced
-// image. Batch OCR stands in for a feature to come.
+// image. Batch OCR is the searchable PDF export (recognize/).
 namespace BatchConvert {
 
 enum class Job { Convert, Resize };
 
 void Run(Station& station, Job job);
-void Ocr(Station& station);
 
 // The enhanced image a record that has none gets: the image path followed by
 // its own last four characters (PAGE1.TIF -> PAGE1.TIF.TIF).

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "components/cleanup/CleanupEngine.h"
 #include "components/cleanup/CleanupSettingsDialog.h"
+#include "components/ocr/TessData.h"
 #include "components/pagemaker/PageMaker.h"
 #include "enhance/BatchConvert.h"
 #include "fixtures/WindowUi.h"
@@ -220,7 +221,11 @@ TEST_F(BatchConvertJob, EmptyOrMissingIndexAndOcr) {
     for (QAction* hidden : {window.mcBatchConvert, window.mc_BatchResize, window.mcBatchOcr})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     prompts.Clear();
+    // Batch OCR keeps its message where Tesseract's data are missing.
+    QTemporaryDir noData;
+    TessData::SetFolder(QFile::encodeName(noData.path()).toStdString());
     window.mcBatchOcr->trigger();
+    TessData::SetFolder({});
     ASSERT_EQ(prompts.records.size(), 1u);
     EXPECT_EQ(prompts.records[0].text, "This feature is not available in this version.");
     EXPECT_EQ(prompts.records[0].title, "Vantrel");

@@ -1,6 +1,11 @@
 #include "review/strip/RecordStates.h"
 
+#include "store/RecordFile.h"
+
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 RecordState RecordState::Of(const IndexRecord& record) {
     RecordState s;
@@ -31,14 +36,18 @@ RecordState RecordStates::At(int32_t number) {
         if (m_blocks.size() >= KeptBlocks)
             m_blocks.clear(); // scrolled far: what was kept is out of view
         QVector<RecordState> states;
-        QFile file(m_path);
-        if (file.open(QIODevice::ReadOnly) && file.seek(qint64(block) * BlockRecords * IndexRecord::Size)) {
-            const QByteArray bytes = file.read(qint64(BlockRecords) * IndexRecord::Size);
-            const int whole = int(bytes.size() / IndexRecord::Size);
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            std::vector<uint8_t> bytes(size_t(BlockRecords) * IndexRecord::Size);
+            int error = 0;
+            const size_t got = record_file::ReadAt(
+                fd, bytes.data(), bytes.size(), record_file::RecordOffset(block * BlockRecords + 1), error);
+            ::close(fd);
+            const int whole = int(got / IndexRecord::Size);
             states.reserve(whole);
             for (int i = 0; i < whole; ++i)
-                states.push_back(RecordState::Of(IndexRecord::Decode(
-                    reinterpret_cast<const uint8_t*>(bytes.constData()) + i * IndexRecord::Size)));
+                states.push_back(
+                    RecordState::Of(IndexRecord::Decode(bytes.data() + size_t(i) * IndexRecord::Size)));
         }
         ++m_reads;
         found = m_blocks.insert(block, states);

@@ -1,7 +1,7 @@
 #include "review/strip/ThumbnailMaker.h"
 
 #include "components/imageview/DisplayPage.h"
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -80,7 +80,7 @@ void ThumbnailMaker::Run() {
     // the user-interface thread and the view's own decoding.
     setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
 #endif
-    lept::RouteMessages();
+    imaging::RouteMessages();
     for (;;) {
         Job job;
         quint64 generation = 0;
@@ -130,12 +130,12 @@ QImage ThumbnailMaker::Make(const std::string& native, int side) {
         const double scale = std::min(1.0, double(side) / std::max(page.size.width(), page.size.height()));
         QImage image;
         if (scale < 1.0) {
-            lept::PixPtr small = imageview::Reduce(page.pix.get(), scale, false);
+            imaging::PixPtr small = imageview::Reduce(page.pix.get(), scale, false);
             if (!small)
                 return {};
-            image = lept::ToQImage(small.get());
+            image = imaging::ToQImage(small.get());
         } else {
-            image = lept::ToQImage(page.pix.get());
+            image = imaging::ToQImage(page.pix.get());
         }
         if (image.isNull())
             return {};
