@@ -128,10 +128,11 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     struct stat st {};
     std::vector<uint8_t> out(::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 65536);
     size_t used = 0;
+    uint8_t more[4096];
     for (;;) {
-        if (used == out.size())
-            out.resize(out.size() * 2);
-        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        // Once the buffer is full a small read tells the end from growth.
+        const bool full = used == out.size();
+        ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -141,6 +142,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
         }
         if (n == 0)
             break;
+        if (full)
+            out.insert(out.end(), more, more + n);
         used += size_t(n);
     }
     ::close(fd);

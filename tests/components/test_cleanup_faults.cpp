@@ -209,6 +209,14 @@ TEST(CleanupPaper, TintedPaperKeepsItsColourWhereSpecksAndBordersGo) {
             EXPECT_NEAR(g, c.paper.green(), 12) << c.what;
             EXPECT_NEAR(b, c.paper.blue(), 12) << c.what;
         }
+        // The grey the operations looked at was painted along with the page:
+        // it is the grey of the page as it now is.
+        Page fresh{PixPtr(pixCopy(nullptr, page.pix.get())), 150};
+        PixPtr diff(pixAbsDifference(cleanup::GreyOf(page), cleanup::GreyOf(fresh)));
+        ASSERT_TRUE(diff) << c.what;
+        l_int32 most = 0;
+        pixGetExtremeValue(diff.get(), 1, L_SELECT_MAX, nullptr, nullptr, nullptr, &most);
+        EXPECT_LE(most, 1) << c.what;
     }
 }
 

@@ -22,7 +22,15 @@ struct Page {
     // Null until first asked for, and when the page has none.
     PixPtr pictures;
     bool picturesKnown = false;
+    // A colour page in grey, which every look at its ink starts from: made
+    // once, painted along by EraseMasked, dropped when the pixels move.
+    PixPtr grey;
 };
+
+// The page in grey (the page itself when it is not in colour).
+PIX* GreyOf(Page& page);
+// Puts a new image in the page's place, forgetting what was found on the old one.
+void ReplacePixels(Page& page, PixPtr pix);
 
 // The resolution the page's sizes are measured with: the stored x resolution
 // when the page is then between 3 and 17 inches on its longer side and the

@@ -76,6 +76,7 @@ int CorrectOrientation(Page& page, const CleanupSettings& s) {
     if (quads % 2 == 1)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
     page.pix = std::move(turned);
+    page.grey.reset();
     if (page.pictures) // a page without pictures has none when turned
         ForgetPictures(page);
     return quads;
@@ -168,6 +169,7 @@ void RotatePage(Page& page, double degrees) {
     }
     page.outside = std::move(outside);
     page.pix = std::move(turned);
+    page.grey.reset();
     if (page.pictures) // a page without pictures has none when turned
         ForgetPictures(page);
 }
@@ -270,8 +272,8 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi,
-                                     [&page] { return Pictures(page) != nullptr; });
+    const double angle =
+        MeasureSkew(GreyOf(page), s.deskewMaxAngle, page.dpi, [&page] { return Pictures(page) != nullptr; });
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
     RotatePage(page, angle);
@@ -282,7 +284,7 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     if (!s.cropOn)
         return false;
     PIX* pix = page.pix.get();
-    PixPtr ink = InkMask(pix);
+    PixPtr ink = InkMask(GreyOf(page));
     BOX* found = nullptr;
     if (pixClipToForeground(ink.get(), nullptr, &found) != 0 || !found)
         return false; // a blank page keeps its size
@@ -298,9 +300,8 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     BOX* box = boxCreate(x0, y0, x1 - x0, y1 - y0);
     PIX* clipped = pixClipRectangle(pix, box, nullptr);
     boxDestroy(&box);
-    page.pix = Take(clipped, "crop the page");
+    ReplacePixels(page, Take(clipped, "crop the page"));
     page.outside.reset();
-    ForgetPictures(page);
     return true;
 }
 
@@ -324,9 +325,8 @@ bool Resize(Page& page, const CleanupSettings& s) {
         return false;
     PixPtr scaled = ScaleKeepingDepth(pix, factor);
     KeepResolution(scaled.get(), pix);
-    page.pix = std::move(scaled);
+    ReplacePixels(page, std::move(scaled));
     page.outside.reset();
-    ForgetPictures(page);
     return true;
 }
 
@@ -338,9 +338,8 @@ bool ChangeResolution(Page& page, const CleanupSettings& s) {
     const int from = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : page.dpi;
     if (from != target) {
         PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
-        page.pix = std::move(scaled);
+        ReplacePixels(page, std::move(scaled));
         page.outside.reset();
-        ForgetPictures(page);
     }
     pixSetResolution(page.pix.get(), target, target);
     page.dpi = target;
