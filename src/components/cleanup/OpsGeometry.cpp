@@ -26,8 +26,10 @@ constexpr double ColumnsDisagree = 0.3;
 // curled and photographed pages give each a somewhat different angle, a page
 // without text lines gives unrelated ones.
 constexpr double MethodsAgree = 1.5;
-// Within this (degrees) a clear ink profile is taken for its precision.
-constexpr double ExactAgreement = 0.15;
+// Within this (degrees) of the feet a clear ink profile is taken for its
+// precision: on multi-column, curled or faint pages the feet alone scatter
+// by up to about half a degree.
+constexpr double ExactAgreement = 0.7;
 constexpr double MinSkewDegrees = 0.05;
 // Pages smaller than this on a side carry too little text to measure.
 constexpr int MinMeasurableSide = 64;
