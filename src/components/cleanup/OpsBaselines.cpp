@@ -91,7 +91,10 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     struct Stage {
         double bin, step, reach;
     };
-    const Stage stages[] = {{4, 0.2, maxAngle}, {2, 0.04, 0.3}, {1, 0.01, 0.06}};
+    // Half lines are half as long: a coarse angle is half as sharp there, so
+    // the first look takes finer bins and steps.
+    const Stage stages[] = {
+        {halves ? 2.0 : 4.0, halves ? 0.1 : 0.2, maxAngle}, {2, 0.04, 0.3}, {1, 0.01, 0.06}};
     double best = 0;
     for (size_t k = 0; k < std::size(stages); ++k) {
         const Stage& st = stages[k];
