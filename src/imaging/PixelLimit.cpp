@@ -1,11 +1,10 @@
 #include "imaging/PixelLimit.h"
 
-#include "imaging/LeptonicaMessages.h"
+#include "imaging/Pix.h"
 #include <algorithm>
 
 #include <allheaders.h>
 #include <cstring>
-#include <mutex>
 
 namespace imaging {
 
@@ -120,8 +119,7 @@ std::string TooLargeText(int64_t width, int64_t height) {
 }
 
 HeaderCheck CheckHeaders(const uint8_t* data, size_t size, bool allPages) {
-    static std::once_flag routed;
-    std::call_once(routed, [] { leptSetStderrHandler(leptonica_messages::Handler); });
+    imaging::RouteMessages();
     HeaderCheck check;
     if (!data || size == 0) {
         Unreadable(check, "the file is empty");

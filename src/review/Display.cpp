@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "platform/SystemError.h"
 #include "review/ReviewWindow.h"
+#include "store/RecordFile.h"
 #include "store/Station.h"
 #include "support/modDebugLog.h"
 
@@ -129,10 +130,9 @@ void PrefetchNeighbours(Station& station, ReviewWindow& window) {
     for (const int32_t n : {station.CurrentRecordNumber + 1, station.CurrentRecordNumber - 1}) {
         if (n < 1 || n > station.RecordCount)
             continue;
-        uint8_t buf[IndexRecord::Size];
-        if (::pread(fd, buf, sizeof buf, off_t(n - 1) * IndexRecord::Size) != ssize_t(sizeof buf))
+        IndexRecord r;
+        if (!record_file::ReadRecord(fd, n, r))
             continue;
-        const IndexRecord r = IndexRecord::Decode(buf);
         const std::string native = station.Native(r.ImagePathTrimmed());
         const OnDisk image = Find(native);
         if (image.exists &&

@@ -3,6 +3,7 @@
 #include "platform/Fs.h"
 #include "platform/ReplaceFile.h"
 #include "platform/SystemError.h"
+#include "store/RecordFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,13 +244,12 @@ LoadedIndex LoadIndexForSort(const std::string& path, Progress* progress) {
             ::madvise(index.bytes.get() + ready, size_t(end - ready), MADV_POPULATE_WRITE); // optional
             ready = end;
         }
-        const ssize_t got = ::pread(file.fd, index.bytes.get() + have, size_t(want), have);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fs::ThrowErrno(errno, "read", path);
-        }
-        if (got == 0)
+        int error = 0;
+        const int64_t got =
+            int64_t(record_file::ReadAt(file.fd, index.bytes.get() + have, size_t(want), have, error));
+        if (error != 0)
+            fs::ThrowErrno(error, "read", path);
+        if (got < want)
             throw SystemError(ErrorNumber::PathFileAccess,
                               "Path/File access error (the index file " + path +
                                   " became shorter while it was being read)",

@@ -2,6 +2,7 @@
 
 #include "platform/Fs.h"
 #include "platform/SystemError.h"
+#include "store/RecordFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,28 +77,22 @@ void IndexWriter::Flush() {
         return;
     const uint8_t* bytes = m_buffer.get();
     const size_t size = size_t(m_pending) * IndexRecord::Size;
-    const off_t offset = off_t(m_next - 1) * IndexRecord::Size;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int e = n < 0 ? errno : ENOSPC;
-            const int32_t whole = int32_t(done / IndexRecord::Size);
-            const off_t end = offset + off_t(whole) * IndexRecord::Size;
-            // A torn record would read as a damaged last record: cut it off.
-            struct stat st;
-            if (done % IndexRecord::Size != 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                st.st_size > end)
-                (void)::ftruncate(m_fd, end);
-            m_next += whole;
-            m_written += whole;
-            m_lost = m_pending - whole;
-            m_pending = 0;
-            fs::ThrowErrno(e, "write", m_path);
-        }
-        done += size_t(n);
+    const off_t offset = record_file::RecordOffset(m_next);
+    int e = 0;
+    const size_t done = record_file::WriteAt(m_fd, bytes, size, offset, e);
+    if (done < size) {
+        const int32_t whole = int32_t(done / IndexRecord::Size);
+        const off_t end = offset + off_t(whole) * IndexRecord::Size;
+        // A torn record would read as a damaged last record: cut it off.
+        struct stat st;
+        if (done % IndexRecord::Size != 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size > end)
+            (void)::ftruncate(m_fd, end);
+        m_next += whole;
+        m_written += whole;
+        m_lost = m_pending - whole;
+        m_pending = 0;
+        fs::ThrowErrno(e, "write", m_path);
     }
     m_next += m_pending;
     m_written += m_pending;

@@ -2,6 +2,7 @@
 
 #include "platform/Fs.h"
 #include "platform/SystemError.h"
+#include "store/RecordFile.h"
 
 #include <QFile>
 #include <cerrno>
@@ -20,34 +21,6 @@ struct Fd {
             ::close(fd);
     }
 };
-
-void ReadExactly(int fd, uint8_t* buf, size_t size, off_t offset, const std::string& path) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd, buf + done, size - done, offset + off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fs::ThrowErrno(errno, "read", path);
-        }
-        if (n == 0)
-            fs::ThrowErrno(EIO, "read (short file)", path);
-        done += size_t(n);
-    }
-}
-
-void WriteExactly(int fd, const uint8_t* buf, size_t size, off_t offset, const std::string& path) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd, buf + done, size - done, offset + off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fs::ThrowErrno(errno, "write", path);
-        }
-        done += size_t(n);
-    }
-}
 
 } // namespace
 
@@ -109,13 +82,13 @@ void OpenIndexFile(const std::string& path, OpenedIndex& out) {
 void WriteHeld(OpenedIndex& index, const IndexRecord& record, int32_t held, const std::string& path) {
     if (held <= 0 || held > index.recordsInFile)
         return;
-    const off_t at = off_t(held - 1) * IndexRecord::Size;
+    const off_t at = record_file::RecordOffset(held);
     uint8_t buf[IndexRecord::Size];
     record.Encode(buf);
     if (index.readOnly) {
         // Nothing can be stored; that is only a loss when the record changed.
         uint8_t onDisk[IndexRecord::Size];
-        ReadExactly(index.file.fd, onDisk, sizeof onDisk, at, path);
+        record_file::ReadExactly(index.file.fd, onDisk, sizeof onDisk, at, path);
         if (std::memcmp(onDisk, buf, sizeof buf) != 0)
             throw SystemError(ErrorNumber::PermissionDenied,
                               "Permission denied: the index file " + path +
@@ -124,7 +97,7 @@ void WriteHeld(OpenedIndex& index, const IndexRecord& record, int32_t held, cons
                               "LoadRecord");
         return;
     }
-    WriteExactly(index.file.fd, buf, sizeof buf, at, path);
+    record_file::WriteExactly(index.file.fd, buf, sizeof buf, at, path);
 }
 
 } // namespace
@@ -151,7 +124,8 @@ QByteArray Station::LoadRecord(int32_t n) {
 
     uint8_t buf[IndexRecord::Size];
     if (CurrentRecordNumber >= 1 && CurrentRecordNumber <= index.recordsInFile) {
-        ReadExactly(index.file.fd, buf, sizeof buf, off_t(CurrentRecordNumber - 1) * IndexRecord::Size, path);
+        record_file::ReadExactly(index.file.fd, buf, sizeof buf,
+                                 record_file::RecordOffset(CurrentRecordNumber), path);
         CurrentRecord = IndexRecord::Decode(buf);
         HeldRecordNumber = CurrentRecordNumber;
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 #include "components/pagemaker/PageMaker.h"
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 
 #include <QImage>
 #include <QString>

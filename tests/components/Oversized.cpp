@@ -1,7 +1,7 @@
 #include "Oversized.h"
 
 #include "Pages.h"
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
 #include <allheaders.h>
 #include <cstdint>
@@ -44,7 +44,8 @@ uint32_t Crc32(const char* data, qsizetype size) {
 }
 
 QByteArray Encoded(int format, int pages) {
-    lept::PixPtr page = pages::Marked(64, 48, format == IFF_JFIF_JPEG || format == IFF_BMP ? 8 : 1, 300, 300);
+    imaging::PixPtr page =
+        pages::Marked(64, 48, format == IFF_JFIF_JPEG || format == IFF_BMP ? 8 : 1, 300, 300);
     if (format == IFF_GIF)
         page.reset(pixConvert1To8(nullptr, page.get(), 255, 0));
     if (L_FORMAT_IS_TIFF(format)) {

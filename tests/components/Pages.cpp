@@ -11,8 +11,8 @@ std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-lept::PixPtr Marked(int w, int h, int depth, int xres, int yres) {
-    lept::PixPtr pix(pixCreate(w, h, depth));
+imaging::PixPtr Marked(int w, int h, int depth, int xres, int yres) {
+    imaging::PixPtr pix(pixCreate(w, h, depth));
     const l_uint32 white = depth == 1 ? 0 : depth == 8 ? 255 : 0xffffff00;
     const l_uint32 ink = depth == 1 ? 1 : depth == 8 ? 0 : 0x20408000;
     pixSetAllArbitrary(pix.get(), white);
@@ -38,13 +38,13 @@ void Write(PIX* pix, const QString& path, int format) {
     ASSERT_EQ(rc, 0) << "writing " << native;
 }
 
-lept::PixPtr Read(const QString& path, int page) {
+imaging::PixPtr Read(const QString& path, int page) {
     const std::string native = Native(path);
     l_int32 format = 0;
     findFileFormat(native.c_str(), &format);
     if (L_FORMAT_IS_TIFF(format))
-        return lept::PixPtr(pixReadTiff(native.c_str(), page));
-    return lept::PixPtr(pixRead(native.c_str()));
+        return imaging::PixPtr(pixReadTiff(native.c_str(), page));
+    return imaging::PixPtr(pixRead(native.c_str()));
 }
 
 namespace {
@@ -72,8 +72,8 @@ int DarkCorner(const QImage& image, const QRect& content) {
 }
 
 int DarkCorner(PIX* pix) {
-    lept::PixPtr plain(pixRemoveColormap(pix, REMOVE_CMAP_TO_GRAYSCALE));
-    lept::PixPtr grey(pixConvertTo8(plain.get(), 0));
+    imaging::PixPtr plain(pixRemoveColormap(pix, REMOVE_CMAP_TO_GRAYSCALE));
+    imaging::PixPtr grey(pixConvertTo8(plain.get(), 0));
     const int w = pixGetWidth(grey.get()), h = pixGetHeight(grey.get());
     std::array<double, 4> ink{};
     for (int y = 0; y < h; ++y)

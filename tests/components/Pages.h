@@ -1,5 +1,5 @@
 #pragma once
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
 #include <QImage>
 #include <QString>
@@ -11,10 +11,10 @@ namespace pages {
 
 // A page of w x h at depth 1, 8 or 32 with the marker (a quarter of each side)
 // in the top-left corner and a thin frame line elsewhere.
-lept::PixPtr Marked(int w, int h, int depth, int xres = 300, int yres = 300);
+imaging::PixPtr Marked(int w, int h, int depth, int xres = 300, int yres = 300);
 // Writes pix with a Leptonica format (IFF_...). Fails the test on error.
 void Write(PIX* pix, const QString& path, int format);
-lept::PixPtr Read(const QString& path, int page = 0);
+imaging::PixPtr Read(const QString& path, int page = 0);
 std::string Native(const QString& path);
 
 // The corner of `image` inside `content` whose quarter is darkest: 0 top-left,

@@ -3,8 +3,8 @@
 #include "CleanupPages.h"
 #include "components/cleanup/CleanupEngine.h"
 #include "fixtures/LocaleScope.h"
-#include "imaging/Lept.h"
-#include "imaging/LeptonicaPix.h"
+#include "imaging/Pix.h"
+#include "imaging/PixChecks.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SystemError.h"
 
@@ -301,12 +301,12 @@ TEST_F(CleanupEngineTest, OperationDialogKeepsTheOperationOnOk) {
 // failure whichever routed it last.
 TEST(LeptonicaMessages, BothPartsGetTheLibrarysReason) {
     cleanup::RouteLeptonicaMessages();
-    lept::RouteMessages();
+    imaging::RouteMessages();
     for (int round = 0; round < 2; ++round) {
-        lept::PixPtr missing(pixRead("/nonexistent/vantrel-page.tif"));
+        imaging::PixPtr missing(pixRead("/nonexistent/vantrel-page.tif"));
         ASSERT_FALSE(missing);
         if (round == 0) {
-            EXPECT_FALSE(lept::TakeLastMessage().empty());
+            EXPECT_FALSE(imaging::TakeLastMessage().empty());
         } else {
             try {
                 cleanup::Take(static_cast<PIX*>(nullptr), "read the page");

@@ -116,7 +116,7 @@ TEST(PrintPlacement, FitsAPageWithoutResolutionCentredAndKeepsOneWithItsOwnSize)
 
 TEST_F(Devices, APageWithoutResolutionFillsThePaperAndTheJobIsNamedAfterTheFile) {
     const QString noRes = dir.filePath("WIDE PAGE.PNG");
-    lept::PixPtr black(pixCreate(400, 200, 1));
+    imaging::PixPtr black(pixCreate(400, 200, 1));
     pixSetAll(black.get());
     pixSetResolution(black.get(), 0, 0);
     pages::Write(black.get(), noRes, IFF_PNG);

@@ -39,7 +39,7 @@ struct Saver_ : ::testing::Test {
 
 // Largest difference between two 8-bit images of the same size.
 int MaxDifference(PIX* a, PIX* b) {
-    lept::PixPtr ga(pixConvertTo8(a, 0)), gb(pixConvertTo8(b, 0));
+    imaging::PixPtr ga(pixConvertTo8(a, 0)), gb(pixConvertTo8(b, 0));
     if (pixGetWidth(ga.get()) != pixGetWidth(gb.get()) || pixGetHeight(ga.get()) != pixGetHeight(gb.get()))
         return 256;
     int worst = 0;
@@ -56,7 +56,7 @@ int MaxDifference(PIX* a, PIX* b) {
 } // namespace
 
 TEST_F(Saver_, TurnsEachFormatKeepingDepthCompressionAndResolution) {
-    lept::PixPtr mapped(pixConvertRGBToColormap(pages::Marked(240, 160, 32, 300, 200).get(), 1));
+    imaging::PixPtr mapped(pixConvertRGBToColormap(pages::Marked(240, 160, 32, 300, 200).get(), 1));
     struct {
         const char* name;
         PIX* pix; // nullptr: a marked page of `depth`
@@ -81,15 +81,15 @@ TEST_F(Saver_, TurnsEachFormatKeepingDepthCompressionAndResolution) {
     for (const auto& row : table) {
         for (int turns = 1; turns <= 3; ++turns) {
             const QString path = dir.filePath(QString::number(turns) + row.name);
-            lept::PixPtr original =
-                row.pix ? lept::PixPtr(pixClone(row.pix)) : pages::Marked(240, 160, row.depth, 300, 200);
+            imaging::PixPtr original =
+                row.pix ? imaging::PixPtr(pixClone(row.pix)) : pages::Marked(240, 160, row.depth, 300, 200);
             pages::Write(original.get(), path, row.format);
-            lept::PixPtr before = pages::Read(path);
+            imaging::PixPtr before = pages::Read(path);
             ASSERT_TRUE(before) << row.name;
 
             imageview::SaveTurned(pages::Native(path), turns);
 
-            lept::PixPtr after = pages::Read(path);
+            imaging::PixPtr after = pages::Read(path);
             ASSERT_TRUE(after) << row.name;
             const std::string what = std::string(row.name) + " turned " + std::to_string(turns);
             l_int32 format = 0;
@@ -98,7 +98,7 @@ TEST_F(Saver_, TurnsEachFormatKeepingDepthCompressionAndResolution) {
             EXPECT_EQ(pixGetDepth(after.get()), pixGetDepth(before.get())) << what;
             EXPECT_EQ(pixGetColormap(after.get()) != nullptr, pixGetColormap(before.get()) != nullptr)
                 << what;
-            lept::PixPtr expected(pixRotateOrth(before.get(), turns));
+            imaging::PixPtr expected(pixRotateOrth(before.get(), turns));
             l_int32 same = 0;
             pixEqual(after.get(), expected.get(), &same);
             EXPECT_TRUE(same) << what;
@@ -119,7 +119,7 @@ TEST_F(Saver_, MultiPageTiffKeepsEveryPageWithItsCompression) {
     struct {
         int depth, format, xres, yres;
     } pagesIn[] = {{1, IFF_TIFF_G4, 300, 300}, {8, IFF_TIFF_LZW, 200, 100}, {1, IFF_TIFF_PACKBITS, 400, 200}};
-    std::vector<lept::PixPtr> originals;
+    std::vector<imaging::PixPtr> originals;
     for (size_t i = 0; i < std::size(pagesIn); ++i) {
         const auto& p = pagesIn[i];
         originals.push_back(pages::Marked(200 + 20 * int(i), 120, p.depth, p.xres, p.yres));
@@ -138,8 +138,8 @@ TEST_F(Saver_, MultiPageTiffKeepsEveryPageWithItsCompression) {
         readHeaderTiff(native.c_str(), i, &w, &h, &bps, &spp, &res, &cmap, &format);
         EXPECT_EQ(format, pagesIn[i].format) << i;
         EXPECT_EQ(bps, pagesIn[i].depth) << i;
-        lept::PixPtr page = pages::Read(path, i);
-        lept::PixPtr expected(pixRotateOrth(originals[i].get(), 1));
+        imaging::PixPtr page = pages::Read(path, i);
+        imaging::PixPtr expected(pixRotateOrth(originals[i].get(), 1));
         l_int32 same = 0;
         pixEqual(page.get(), expected.get(), &same);
         EXPECT_TRUE(same) << i;
@@ -162,7 +162,7 @@ TEST_F(Saver_, JpegTurnsLosslesslyOnWholeBlocksAndOtherwiseKeepsEveryPixel) {
     for (const auto& row : table) {
         for (int turns = 1; turns <= 3; ++turns) {
             const QString path = dir.filePath(QString::number(turns) + row.name);
-            lept::PixPtr page = pages::Marked(row.w, row.h, row.depth, 300, 150);
+            imaging::PixPtr page = pages::Marked(row.w, row.h, row.depth, 300, 150);
             pixSetText(page.get(), "scanned at the front desk");
             pages::Write(page.get(), path, IFF_JFIF_JPEG);
             const std::vector<uint8_t> original = Vec(path);
@@ -176,9 +176,9 @@ TEST_F(Saver_, JpegTurnsLosslesslyOnWholeBlocksAndOtherwiseKeepsEveryPixel) {
             const std::vector<uint8_t> saved = Vec(path);
             EXPECT_EQ(saved, turned) << what;
 
-            lept::PixPtr before(pixReadMemJpeg(original.data(), original.size(), 0, 1, nullptr, 0));
-            lept::PixPtr after(pixReadMemJpeg(saved.data(), saved.size(), 0, 1, nullptr, 0));
-            lept::PixPtr expected(pixRotateOrth(before.get(), turns));
+            imaging::PixPtr before(pixReadMemJpeg(original.data(), original.size(), 0, 1, nullptr, 0));
+            imaging::PixPtr after(pixReadMemJpeg(saved.data(), saved.size(), 0, 1, nullptr, 0));
+            imaging::PixPtr expected(pixRotateOrth(before.get(), turns));
             EXPECT_EQ(pixGetWidth(after.get()), pixGetWidth(expected.get()))
                 << what << ": no edge is trimmed";
             EXPECT_EQ(pixGetHeight(after.get()), pixGetHeight(expected.get())) << what;
@@ -235,7 +235,7 @@ TEST_F(Saver_, ViewSavesWhatItShowsAndReleasesTheFile) {
     view.SetSaveFlag(1);
     view.SaveImage();
 
-    lept::PixPtr saved = pages::Read(path);
+    imaging::PixPtr saved = pages::Read(path);
     EXPECT_EQ(pixGetWidth(saved.get()), 160);
     EXPECT_EQ(pages::DarkCorner(saved.get()), 3);
 
@@ -261,7 +261,7 @@ TEST_F(Saver_, ViewTurnsThePageOnShowOnlyWhileTheFileIsUnchanged) {
         view.SetFileName("\"" + path + "\"");
         if (changedMeanwhile) {
             // Another program puts the marker in the opposite corner.
-            lept::PixPtr other(pixRotateOrth(pages::Marked(240, 160, 1, 200, 300).get(), 2));
+            imaging::PixPtr other(pixRotateOrth(pages::Marked(240, 160, 1, 200, 300).get(), 2));
             pages::Write(other.get(), path, IFF_TIFF_LZW);
         }
         view.SetRotation(90);
@@ -269,7 +269,7 @@ TEST_F(Saver_, ViewTurnsThePageOnShowOnlyWhileTheFileIsUnchanged) {
         view.SetSaveFlag(1);
         view.SaveImage();
 
-        lept::PixPtr saved = pages::Read(path);
+        imaging::PixPtr saved = pages::Read(path);
         ASSERT_TRUE(saved) << changedMeanwhile;
         EXPECT_EQ(pixGetWidth(saved.get()), 160);
         EXPECT_EQ(pixGetXRes(saved.get()), 300); // resolution swapped with the turn

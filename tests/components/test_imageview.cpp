@@ -126,7 +126,7 @@ TEST_F(ImageView_, FitModesAndZoomSetTheScaleAndScrollBars) {
 
 TEST_F(ImageView_, ReducedBilevelPagesAreGreyAndEnlargedOnesStaySharp) {
     // Fine vertical stripes, one pixel wide.
-    lept::PixPtr stripes(pixCreate(400, 400, 1));
+    imaging::PixPtr stripes(pixCreate(400, 400, 1));
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; x += 2)
             pixSetPixel(stripes.get(), x, y, 1);

@@ -3,7 +3,7 @@
 // engine writes back into a file reading as the same settings.
 #include "FuzzSeeds.h"
 #include "components/cleanup/CleanupSettings.h"
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 #include "platform/SystemError.h"
 
 #include <cstdio>

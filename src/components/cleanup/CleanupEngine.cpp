@@ -2,7 +2,7 @@
 
 #include "components/cleanup/CleanupSettingsDialog.h"
 #include "components/cleanup/PageFile.h"
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 #include "platform/Prompts.h"
 #include "platform/SystemError.h"
 

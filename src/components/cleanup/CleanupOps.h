@@ -1,6 +1,6 @@
 #pragma once
 #include "components/cleanup/CleanupSettings.h"
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 #include <functional>
 
 // The engine's operations on one page, each a free function on a working

@@ -1,6 +1,6 @@
 #include "components/cleanup/CleanupSettings.h"
 
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 #include "platform/Fs.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 #include "components/cleanup/CleanupSettings.h"
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 
 #include <memory>
 #include <string>

@@ -24,16 +24,16 @@ size_t DecodedBytes(int w, int h, int depth) {
 }
 
 // 1, 8 or 32 bpp without colormap or alpha, which is what drawing expects.
-lept::PixPtr Normalise(lept::PixPtr pix) {
+imaging::PixPtr Normalise(imaging::PixPtr pix) {
     if (pixGetColormap(pix.get())) {
-        lept::PixPtr plain(pixRemoveColormap(pix.get(), REMOVE_CMAP_BASED_ON_SRC));
+        imaging::PixPtr plain(pixRemoveColormap(pix.get(), REMOVE_CMAP_BASED_ON_SRC));
         if (!plain)
             return nullptr;
         pix = std::move(plain);
     }
     const int d = pixGetDepth(pix.get());
     if (d == 32 && pixGetSpp(pix.get()) == 4) {
-        lept::PixPtr flat(pixAlphaBlendUniform(pix.get(), 0xffffff00));
+        imaging::PixPtr flat(pixAlphaBlendUniform(pix.get(), 0xffffff00));
         if (!flat)
             return nullptr;
         pix = std::move(flat);
@@ -64,11 +64,12 @@ DisplayPage DecodeForDisplay(const std::string& path) {
 }
 
 DisplayPage DecodeForDisplay(const std::vector<uint8_t>& bytes, const std::string& path) {
-    lept::RouteMessages();
-    lept::TakeLastMessage();
+    imaging::RouteMessages();
+    imaging::TakeLastMessage();
     const imaging::HeaderCheck check = imaging::CheckHeaders(bytes.data(), bytes.size(), false);
     if (check.result != imaging::HeaderCheck::Fits)
-        Invalid(path, check.result == imaging::HeaderCheck::TooLarge ? check.why : lept::Failure(check.why));
+        Invalid(path,
+                check.result == imaging::HeaderCheck::TooLarge ? check.why : imaging::Failure(check.why));
     const int format = check.format, w = check.width, h = check.height;
 
     // A large JPEG is decoded reduced, which costs less than reducing it after.
@@ -81,7 +82,7 @@ DisplayPage DecodeForDisplay(const std::vector<uint8_t>& bytes, const std::strin
             reduction *= 2;
     }
 
-    lept::PixPtr pix;
+    imaging::PixPtr pix;
     if (format == IFF_JFIF_JPEG) {
         l_int32 warnings = 0;
         pix.reset(pixReadMemJpeg(bytes.data(), bytes.size(), 0, reduction, &warnings, 0));
@@ -91,18 +92,18 @@ DisplayPage DecodeForDisplay(const std::vector<uint8_t>& bytes, const std::strin
         pix.reset(pixReadMem(bytes.data(), bytes.size()));
     }
     if (!pix)
-        Invalid(path, lept::Failure("cannot decode"));
+        Invalid(path, imaging::Failure("cannot decode"));
     pix = Normalise(std::move(pix));
     if (!pix)
-        Invalid(path, lept::Failure("cannot convert"));
+        Invalid(path, imaging::Failure("cannot convert"));
 
     DisplayPage page;
     page.full = QSize(w, h);
     const size_t held = DecodedBytes(pixGetWidth(pix.get()), pixGetHeight(pix.get()), pixGetDepth(pix.get()));
     if (held > KeepBudget) {
-        lept::PixPtr smaller = Reduce(pix.get(), std::sqrt(double(KeepBudget) / double(held)) * 0.98);
+        imaging::PixPtr smaller = Reduce(pix.get(), std::sqrt(double(KeepBudget) / double(held)) * 0.98);
         if (!smaller)
-            Invalid(path, lept::Failure("cannot reduce"));
+            Invalid(path, imaging::Failure("cannot reduce"));
         pix = std::move(smaller);
     }
     page.size = QSize(pixGetWidth(pix.get()), pixGetHeight(pix.get()));
@@ -131,7 +132,7 @@ QRect TurnedToPage(const QRect& r, int quarterTurns, int w, int h) {
     }
 }
 
-lept::PixPtr Reduce(PIX* pix, double scale, bool exact) {
+imaging::PixPtr Reduce(PIX* pix, double scale, bool exact) {
     const int d = pixGetDepth(pix);
     if (d == 1) {
         // A table-driven scale-to-gray by a whole factor, then a small grey
@@ -151,31 +152,31 @@ lept::PixPtr Reduce(PIX* pix, double scale, bool exact) {
             if (step.factor > reach || pixGetWidth(pix) < 2 * step.factor ||
                 pixGetHeight(pix) < 2 * step.factor)
                 continue;
-            lept::PixPtr grey(step.reduce(pix));
+            imaging::PixPtr grey(step.reduce(pix));
             if (!grey)
                 break;
             const double rest = scale * step.factor;
             if (rest > 0.999 || (!exact && rest >= 0.5))
                 return grey;
-            lept::PixPtr exact(rest >= 0.7 ? pixScaleGrayLI(grey.get(), float(rest), float(rest))
-                                           : pixScaleAreaMap(grey.get(), float(rest), float(rest)));
+            imaging::PixPtr exact(rest >= 0.7 ? pixScaleGrayLI(grey.get(), float(rest), float(rest))
+                                              : pixScaleAreaMap(grey.get(), float(rest), float(rest)));
             if (exact)
                 return exact;
             break;
         }
-        lept::PixPtr grey(pixScaleToGray(pix, float(scale)));
+        imaging::PixPtr grey(pixScaleToGray(pix, float(scale)));
         if (grey)
             return grey;
         // Too small for scale-to-gray: convert and smooth instead.
-        lept::PixPtr eight(pixConvert1To8(nullptr, pix, 255, 0));
+        imaging::PixPtr eight(pixConvert1To8(nullptr, pix, 255, 0));
         if (!eight)
             return nullptr;
-        lept::PixPtr smooth(pixScaleSmooth(eight.get(), float(scale), float(scale)));
+        imaging::PixPtr smooth(pixScaleSmooth(eight.get(), float(scale), float(scale)));
         return smooth ? std::move(smooth)
-                      : lept::PixPtr(pixScaleBySampling(eight.get(), float(scale), float(scale)));
+                      : imaging::PixPtr(pixScaleBySampling(eight.get(), float(scale), float(scale)));
     }
-    lept::PixPtr smooth(pixScale(pix, float(scale), float(scale)));
-    return smooth ? std::move(smooth) : lept::PixPtr(pixScaleBySampling(pix, float(scale), float(scale)));
+    imaging::PixPtr smooth(pixScale(pix, float(scale), float(scale)));
+    return smooth ? std::move(smooth) : imaging::PixPtr(pixScaleBySampling(pix, float(scale), float(scale)));
 }
 
 QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale) {
@@ -183,7 +184,7 @@ QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale
     const QRect want = TurnedToPage(turned, quarterTurns, w, h).intersected(QRect(0, 0, w, h));
     if (want.isEmpty() || scale <= 0)
         return {};
-    lept::PixPtr part;
+    imaging::PixPtr part;
     if (want == QRect(0, 0, w, h)) {
         part.reset(pixClone(page));
     } else {
@@ -194,18 +195,18 @@ QImage RenderPart(PIX* page, const QRect& turned, int quarterTurns, double scale
     if (!part)
         return {};
     if (scale < 1.0) {
-        lept::PixPtr reduced = Reduce(part.get(), scale, false);
+        imaging::PixPtr reduced = Reduce(part.get(), scale, false);
         if (!reduced)
             return {};
         part = std::move(reduced);
     }
     if (quarterTurns & 3) {
-        lept::PixPtr turnedPix(pixRotateOrth(part.get(), quarterTurns & 3));
+        imaging::PixPtr turnedPix(pixRotateOrth(part.get(), quarterTurns & 3));
         if (!turnedPix)
             return {};
         part = std::move(turnedPix);
     }
-    return lept::ToQImage(part.get());
+    return imaging::ToQImage(part.get());
 }
 
 } // namespace imageview

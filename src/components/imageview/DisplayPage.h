@@ -1,5 +1,5 @@
 #pragma once
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,10 +18,10 @@ namespace imageview {
 constexpr size_t KeepBudget = size_t(64) << 20;
 
 struct DisplayPage {
-    lept::PixPtr pix;  // 1, 8 or 32 bpp, no colormap, no alpha
-    QSize full;        // the page's own pixel size
-    QSize size;        // the size of pix
-    double kept = 1.0; // pix width / full width (1 unless reduced)
+    imaging::PixPtr pix; // 1, 8 or 32 bpp, no colormap, no alpha
+    QSize full;          // the page's own pixel size
+    QSize size;          // the size of pix
+    double kept = 1.0;   // pix width / full width (1 unless reduced)
 };
 
 // Decodes the first page of an image file for showing. Throws SystemError:
@@ -43,7 +43,7 @@ QRect TurnedToPage(const QRect& turned, int quarterTurns, int w, int h);
 // anti-aliased grey (scale-to-gray), grey and colour pages are smoothed.
 // Unless `exact`, a bilevel page may come out between 0.83 and 2 times the
 // size asked for, at a whole reduction, for the painter to finish.
-lept::PixPtr Reduce(PIX* pix, double scale, bool exact = true);
+imaging::PixPtr Reduce(PIX* pix, double scale, bool exact = true);
 
 // The pixels of `turned` (a rectangle of the page after turning, in page
 // pixels) for drawing at `scale` display pixels per page pixel. Below scale

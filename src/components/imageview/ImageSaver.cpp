@@ -1,7 +1,7 @@
 #include "components/imageview/ImageSaver.h"
 
 #include "components/imageview/JpegTurn.h"
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 #include "imaging/PixelLimit.h"
 #include "platform/Fs.h"
 #include "platform/ReplaceFile.h"
@@ -23,10 +23,10 @@ namespace {
 
 // Turns one page and swaps its resolution on quarter turns, which
 // pixRotateOrth leaves as it was.
-lept::PixPtr Turn(PIX* pix, int quarterTurns, const std::string& path) {
-    lept::PixPtr turned(pixRotateOrth(pix, quarterTurns));
+imaging::PixPtr Turn(PIX* pix, int quarterTurns, const std::string& path) {
+    imaging::PixPtr turned(pixRotateOrth(pix, quarterTurns));
     if (!turned)
-        Invalid(path, lept::Failure("turn"));
+        Invalid(path, imaging::Failure("turn"));
     pixCopyInputFormat(turned.get(), pix);
     if (quarterTurns % 2)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
@@ -48,7 +48,7 @@ std::vector<int> CheckedPages(const std::string& path, const std::vector<uint8_t
 [[noreturn]] void WriteFailed(const std::string& path, int err) {
     if (err == ENOSPC || err == EDQUOT || err == EIO || err == EACCES || err == EROFS)
         fs::ThrowErrno(err, "write picture", path);
-    throw SystemError(ErrorNumber::PathFileAccess, lept::Failure("Cannot write the picture " + path),
+    throw SystemError(ErrorNumber::PathFileAccess, imaging::Failure("Cannot write the picture " + path),
                       "ImageView");
 }
 
@@ -93,21 +93,21 @@ void SaveTiff(const std::string& path, int quarterTurns, PIX* shown) {
                 pixDestroy(&page);
                 // A page whose header could not be checked is never decoded,
                 // and a file is never saved with fewer pages than it had.
-                Invalid(path, lept::Failure("cannot read page " + std::to_string(i + 1)));
+                Invalid(path, imaging::Failure("cannot read page " + std::to_string(i + 1)));
             }
             pixaAddPix(pages.get(), page, L_INSERT);
         }
     }
     const int count = pages ? pixaGetCount(pages.get()) : 0;
     if (count == 0)
-        Invalid(path, lept::Failure("cannot read its pages"));
+        Invalid(path, imaging::Failure("cannot read its pages"));
 
     fs::ReplaceFile file(path, "turn");
     FILE* out = file.Stream();
     for (int i = 0; i < count; ++i) {
-        lept::PixPtr page(pixaGetPix(pages.get(), i, L_CLONE));
+        imaging::PixPtr page(pixaGetPix(pages.get(), i, L_CLONE));
         const int format = L_FORMAT_IS_TIFF(formats[size_t(i)]) ? formats[size_t(i)] : IFF_TIFF;
-        lept::PixPtr turned = Turn(page.get(), quarterTurns, path);
+        imaging::PixPtr turned = Turn(page.get(), quarterTurns, path);
         errno = 0;
         if (pixWriteStreamTiffWA(out, turned.get(), format, i == 0 ? "w" : "a") != 0 || std::fflush(out) != 0)
             WriteFailed(file.WorkPath(), errno);
@@ -126,7 +126,7 @@ std::vector<uint8_t> AsciiPnm(PIX* pix, const std::string& path) {
     std::vector<uint8_t> out(buffer, buffer + size);
     std::free(buffer);
     if (rc != 0)
-        Invalid(path, lept::Failure("encode"));
+        Invalid(path, imaging::Failure("encode"));
     return out;
 }
 
@@ -137,11 +137,11 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
     CheckedPages(path, bytes);
     // Keep 16-bit samples as they are instead of the display's 8-bit reading.
     l_pngSetReadStrip16To8(0);
-    lept::PixPtr pix(pixReadMem(bytes.data(), bytes.size()));
+    imaging::PixPtr pix(pixReadMem(bytes.data(), bytes.size()));
     l_pngSetReadStrip16To8(1);
     if (!pix)
-        Invalid(path, lept::Failure("cannot decode"));
-    lept::PixPtr turned = Turn(pix.get(), quarterTurns, path);
+        Invalid(path, imaging::Failure("cannot decode"));
+    imaging::PixPtr turned = Turn(pix.get(), quarterTurns, path);
 
     std::vector<uint8_t> out;
     if (format == IFF_PNM && bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '3') {
@@ -151,7 +151,7 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
         size_t size = 0;
         if (pixWriteMem(&data, &size, turned.get(), format) != 0) {
             lept_free(data);
-            Invalid(path, lept::Failure("encode"));
+            Invalid(path, imaging::Failure("encode"));
         }
         out.assign(data, data + size);
         lept_free(data);
@@ -163,8 +163,8 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
 
 void SaveTurned(const std::string& path, int quarterTurns, PIX* shown) {
     quarterTurns &= 3;
-    lept::RouteMessages();
-    lept::TakeLastMessage();
+    imaging::RouteMessages();
+    imaging::TakeLastMessage();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         fs::ThrowErrno(errno, "open picture", path);
@@ -180,7 +180,7 @@ void SaveTurned(const std::string& path, int quarterTurns, PIX* shown) {
 
     l_int32 format = IFF_UNKNOWN;
     if (findFileFormat(path.c_str(), &format) != 0)
-        Invalid(path, lept::Failure("unknown format"));
+        Invalid(path, imaging::Failure("unknown format"));
     if (format == IFF_JFIF_JPEG) {
         const std::vector<uint8_t> turned = TurnJpeg(fs::ReadAll(path), quarterTurns);
         fs::WriteAtomically(path, turned.data(), turned.size(), "turn");

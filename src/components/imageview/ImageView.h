@@ -149,7 +149,7 @@ private:
     Prompts* m_prompts = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     // A scan shown in place of the file, at full resolution, and the file it replaces.
-    lept::PixPtr m_scan;
+    imaging::PixPtr m_scan;
     std::string m_scanTarget;
     void SaveScan();
 

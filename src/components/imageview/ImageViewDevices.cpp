@@ -30,13 +30,13 @@ namespace {
 }
 
 // A scanned page as a Leptonica image: 1 bpp (1 = black), 8 bpp grey or 32 bpp colour.
-lept::PixPtr FromScan(const QImage& image, int dpi) {
+imaging::PixPtr FromScan(const QImage& image, int dpi) {
     const int w = image.width(), h = image.height();
     const bool mono = image.format() == QImage::Format_Mono;
     const bool grey = image.format() == QImage::Format_Grayscale8;
-    lept::PixPtr pix(pixCreate(w, h, mono ? 1 : grey ? 8 : 32));
+    imaging::PixPtr pix(pixCreate(w, h, mono ? 1 : grey ? 8 : 32));
     if (!pix)
-        Fail(ErrorNumber::InvalidPicture, lept::Failure("keep the scanned page"));
+        Fail(ErrorNumber::InvalidPicture, imaging::Failure("keep the scanned page"));
     l_uint32* data = pixGetData(pix.get());
     const int wpl = pixGetWpl(pix.get());
     for (int y = 0; y < h; ++y) {
@@ -82,15 +82,15 @@ int TargetFormat(const std::string& path, bool bilevel) {
 }
 
 // The scan in a depth that the format can hold.
-lept::PixPtr ForFormat(PIX* scan, int format) {
+imaging::PixPtr ForFormat(PIX* scan, int format) {
     const bool bilevelOnly = format == IFF_TIFF_G4 || format == IFF_TIFF_G3;
     if (bilevelOnly && pixGetDepth(scan) != 1) {
-        lept::PixPtr grey(pixConvertTo8(scan, 0));
-        return lept::PixPtr(grey ? pixThresholdToBinary(grey.get(), 128) : nullptr);
+        imaging::PixPtr grey(pixConvertTo8(scan, 0));
+        return imaging::PixPtr(grey ? pixThresholdToBinary(grey.get(), 128) : nullptr);
     }
     if (format == IFF_JFIF_JPEG && pixGetDepth(scan) == 1)
-        return lept::PixPtr(pixConvert1To8(nullptr, scan, 255, 0));
-    return lept::PixPtr(pixClone(scan));
+        return imaging::PixPtr(pixConvert1To8(nullptr, scan, 255, 0));
+    return imaging::PixPtr(pixClone(scan));
 }
 
 } // namespace
@@ -167,7 +167,7 @@ void ImageView::AcquireImage() {
     while (pending.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     const scanner::ScanResult scan = pending.get();
-    lept::PixPtr pix = FromScan(scan.image, scan.dpi);
+    imaging::PixPtr pix = FromScan(scan.image, scan.dpi);
     ForgetAhead();
     DropPage();
     m_page.pix.reset(pixClone(pix.get()));
@@ -185,15 +185,15 @@ void ImageView::SaveScan() {
     if (target.empty())
         Fail(ErrorNumber::PathFileAccess, "There is no file to save the scan over.");
     const int format = TargetFormat(target, pixGetDepth(m_scan.get()) == 1);
-    lept::PixPtr out = ForFormat(m_scan.get(), format);
+    imaging::PixPtr out = ForFormat(m_scan.get(), format);
     if (!out)
-        Fail(ErrorNumber::InvalidPicture, lept::Failure("convert the scan for " + target));
+        Fail(ErrorNumber::InvalidPicture, imaging::Failure("convert the scan for " + target));
     fs::ReplaceFile file(target, "scan");
     FILE* stream = file.Stream();
     const bool written = format == IFF_JFIF_JPEG ? pixWriteStreamJpeg(stream, out.get(), 95, 0) == 0
                                                  : pixWriteStream(stream, out.get(), format) == 0;
     if (!written)
-        Fail(ErrorNumber::PathFileAccess, lept::Failure("write the scan beside " + target));
+        Fail(ErrorNumber::PathFileAccess, imaging::Failure("write the scan beside " + target));
     file.Commit();
     m_scan.reset();
     m_scanTarget.clear();
@@ -214,7 +214,7 @@ void ImageView::PrintImage() {
     if (!m_printer->isValid())
         Fail(ErrorNumber::DeviceIO, "No printer is available.");
     // Print from the full page, not the reduced copy kept for the screen.
-    lept::PixPtr page;
+    imaging::PixPtr page;
     if (m_scan)
         page.reset(pixClone(m_scan.get()));
     else if (!m_native.empty()) {
@@ -227,21 +227,21 @@ void ImageView::PrintImage() {
     if (!page)
         Fail(ErrorNumber::InvalidPicture, m_native.empty()
                                               ? "No picture is loaded to print."
-                                              : lept::Failure("read " + m_native + " for printing"));
+                                              : imaging::Failure("read " + m_native + " for printing"));
     const int turns = Turns();
-    lept::PixPtr turned(turns ? pixRotateOrth(page.get(), turns) : pixClone(page.get()));
+    imaging::PixPtr turned(turns ? pixRotateOrth(page.get(), turns) : pixClone(page.get()));
     if (!turned)
-        Fail(ErrorNumber::InvalidPicture, lept::Failure("turn the page for printing"));
+        Fail(ErrorNumber::InvalidPicture, imaging::Failure("turn the page for printing"));
     int xres = pixGetXRes(page.get()), yres = pixGetYRes(page.get());
     if (turns % 2)
         std::swap(xres, yres);
-    lept::PixPtr plain(pixGetColormap(turned.get())
-                           ? pixRemoveColormap(turned.get(), REMOVE_CMAP_BASED_ON_SRC)
-                           : pixClone(turned.get()));
+    imaging::PixPtr plain(pixGetColormap(turned.get())
+                              ? pixRemoveColormap(turned.get(), REMOVE_CMAP_BASED_ON_SRC)
+                              : pixClone(turned.get()));
     if (plain && pixGetDepth(plain.get()) != 1 && pixGetDepth(plain.get()) != 8 &&
         pixGetDepth(plain.get()) != 32)
         plain.reset(pixConvertTo32(plain.get()));
-    const QImage image = plain ? lept::ToQImage(plain.get()) : QImage();
+    const QImage image = plain ? imaging::ToQImage(plain.get()) : QImage();
     if (image.isNull())
         Fail(ErrorNumber::InvalidPicture, "The page cannot be prepared for printing.");
 

@@ -1,5 +1,6 @@
 #include "components/pagemaker/PageMaker.h"
 
+#include "imaging/Pix.h"
 #include "platform/SystemError.h"
 
 #include <QPainter>
@@ -10,10 +11,7 @@
 namespace PageMaker {
 
 namespace {
-struct PixDeleter {
-    void operator()(PIX* p) const { pixDestroy(&p); }
-};
-using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+using imaging::PixPtr;
 
 const char* Words[] = {"review", "index",  "page",   "scanned", "batch",  "image",   "operator", "quality",
                        "record", "rotate", "commit", "enhance", "border", "deskew",  "station",  "archive",

@@ -1,25 +1,48 @@
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
-#include "imaging/LeptonicaMessages.h"
-
+#include <QLoggingCategory>
 #include <QtEndian>
 #include <allheaders.h>
 #include <cstring>
 #include <mutex>
 
-namespace lept {
+Q_LOGGING_CATEGORY(lcLeptonica, "vantrel.leptonica", QtWarningMsg)
+
+namespace imaging {
+
+namespace {
+// Leptonica has one message handler for the whole process; the last message
+// is kept per thread so that parallel pages do not see each other's failures.
+thread_local std::string lastMessage;
+
+void Handler(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    lastMessage = text;
+    qCDebug(lcLeptonica, "%s", text.c_str());
+}
+} // namespace
 
 void PixDeleter::operator()(PIX* p) const {
     pixDestroy(&p);
 }
+void BoxaDeleter::operator()(BOXA* b) const {
+    boxaDestroy(&b);
+}
+void PixaDeleter::operator()(PIXA* p) const {
+    pixaDestroy(&p);
+}
 
 void RouteMessages() {
     static std::once_flag once;
-    std::call_once(once, [] { leptSetStderrHandler(leptonica_messages::Handler); });
+    std::call_once(once, [] { leptSetStderrHandler(Handler); });
 }
 
 std::string TakeLastMessage() {
-    return leptonica_messages::TakeLast();
+    std::string text;
+    text.swap(lastMessage);
+    return text;
 }
 
 std::string Failure(const std::string& operation) {
@@ -64,4 +87,4 @@ QImage ToQImage(PIX* pix) {
     return image;
 }
 
-} // namespace lept
+} // namespace imaging

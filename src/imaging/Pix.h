@@ -3,20 +3,34 @@
 #include <memory>
 #include <string>
 
-// Small RAII and conversion helpers around Leptonica, private to the image view.
+// The one owning wrapper around Leptonica's images and box lists, its
+// message handler and the conversion to QImage. Every layer above uses these
+// types, so an image never changes hands between two kinds of pointer.
 struct Pix;
 typedef struct Pix PIX;
+struct Boxa;
+typedef struct Boxa BOXA;
+struct Pixa;
+typedef struct Pixa PIXA;
 
-namespace lept {
+namespace imaging {
 
 struct PixDeleter {
     void operator()(PIX* p) const;
 };
+struct BoxaDeleter {
+    void operator()(BOXA* b) const;
+};
+struct PixaDeleter {
+    void operator()(PIXA* p) const;
+};
 using PixPtr = std::unique_ptr<PIX, PixDeleter>;
+using BoxaPtr = std::unique_ptr<BOXA, BoxaDeleter>;
+using PixaPtr = std::unique_ptr<PIXA, PixaDeleter>;
 
 // Sends Leptonica's messages to a debug logging category instead of stderr
-// and remembers the last one, so a failure can say what went wrong. Safe to
-// call more than once.
+// and remembers the last one of each thread, so a failure can say what went
+// wrong. Cheap and safe to call as often as wanted.
 void RouteMessages();
 // The last message Leptonica gave on this thread (empty when none), and clears it.
 std::string TakeLastMessage();
@@ -28,4 +42,4 @@ std::string Failure(const std::string& operation);
 // Format_Mono (black ink on white), 8 bpp as Format_Grayscale8, 32 bpp as Format_RGB32.
 QImage ToQImage(PIX* pix);
 
-} // namespace lept
+} // namespace imaging

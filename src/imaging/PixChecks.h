@@ -1,31 +1,16 @@
 #pragma once
-#include <memory>
+#include "imaging/Pix.h"
+
 #include <string>
 
-struct Pix;
-typedef struct Pix PIX;
-struct Boxa;
-typedef struct Boxa BOXA;
-struct Pixa;
-typedef struct Pixa PIXA;
-
-// Ownership and error checks around Leptonica for the cleanup engine. Every
-// call that can fail is checked at once and turned into an error that names
-// the operation, in words an operator understands.
+// Checked Leptonica calls for the cleanup engine, on the one Pix wrapper:
+// every call that can fail is checked at once and turned into an error that
+// names the operation, in words an operator understands.
 namespace cleanup {
 
-struct PixDeleter {
-    void operator()(PIX* p) const;
-};
-struct BoxaDeleter {
-    void operator()(BOXA* b) const;
-};
-struct PixaDeleter {
-    void operator()(PIXA* p) const;
-};
-using PixPtr = std::unique_ptr<PIX, PixDeleter>;
-using BoxaPtr = std::unique_ptr<BOXA, BoxaDeleter>;
-using PixaPtr = std::unique_ptr<PIXA, PixaDeleter>;
+using imaging::BoxaPtr;
+using imaging::PixaPtr;
+using imaging::PixPtr;
 
 // The source every engine error carries.
 extern const char* const ErrorSource;
@@ -48,6 +33,8 @@ BoxaPtr Take(BOXA* boxa, const char* what);
 void Check(int status, const char* what);
 
 // Keeps Leptonica's messages off stderr (they go to the debug log). Safe to call often.
-void RouteLeptonicaMessages();
+inline void RouteLeptonicaMessages() {
+    imaging::RouteMessages();
+}
 
 } // namespace cleanup
