@@ -1,5 +1,5 @@
 #pragma once
-#include "imaging/LeptonicaPix.h"
+#include "imaging/PixChecks.h"
 
 #include <cstddef>
 #include <cstdint>
