@@ -169,7 +169,12 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
     CleanupEngine engine(prompts);
     std::printf("%-24s %5s %8s %8s %8s %9s %9s %10s\n", "page", "dpi", "own", "mean", "max", "picture",
                 "text", "speed");
+    // VANTREL_BENCH_PAGE narrows the run to the pages whose name holds it and
+    // prints each turn's angle, to see why a case fails.
+    const QString only = qEnvironmentVariable("VANTREL_BENCH_PAGE");
     for (const QString& name : names) {
+        if (!only.isEmpty() && !name.contains(only))
+            continue;
         const QString path = pagesDir + '/' + name;
         PixPtr decoded = ReadPix(path);
         cleanup::PageKind kind;
@@ -190,6 +195,9 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
             }
             // The page's lines now run at own + turn; straightening turns by -(own + turn).
             const double err = std::fabs(turnedBy + own + turn);
+            if (!only.isEmpty())
+                std::printf("  turn %5.2f: turned by %7.3f, error %.3f expected %.3f\n", turn, turnedBy, err,
+                            -(own + turn));
             errors.push_back(err);
             sum += err;
             worst = std::max(worst, err);

@@ -123,10 +123,16 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         ThrowErrno(errno, "open", path);
-    std::vector<uint8_t> out;
-    uint8_t buf[65536];
+    // Read straight into a buffer of the file's size (page images run to
+    // tens of megabytes); a file that grows meanwhile is read to its end.
+    struct stat st {};
+    std::vector<uint8_t> out(::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 65536);
+    size_t used = 0;
+    uint8_t more[4096];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        // Once the buffer is full a small read tells the end from growth.
+        const bool full = used == out.size();
+        ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -136,9 +142,12 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
         }
         if (n == 0)
             break;
-        out.insert(out.end(), buf, buf + n);
+        if (full)
+            out.insert(out.end(), more, more + n);
+        used += size_t(n);
     }
     ::close(fd);
+    out.resize(used);
     return out;
 }
 

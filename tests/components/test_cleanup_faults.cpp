@@ -209,6 +209,14 @@ TEST(CleanupPaper, TintedPaperKeepsItsColourWhereSpecksAndBordersGo) {
             EXPECT_NEAR(g, c.paper.green(), 12) << c.what;
             EXPECT_NEAR(b, c.paper.blue(), 12) << c.what;
         }
+        // The grey the operations looked at was painted along with the page:
+        // it is the grey of the page as it now is.
+        Page fresh{PixPtr(pixCopy(nullptr, page.pix.get())), 150};
+        PixPtr diff(pixAbsDifference(cleanup::GreyOf(page), cleanup::GreyOf(fresh)));
+        ASSERT_TRUE(diff) << c.what;
+        l_int32 most = 0;
+        pixGetExtremeValue(diff.get(), 1, L_SELECT_MAX, nullptr, nullptr, nullptr, &most);
+        EXPECT_LE(most, 1) << c.what;
     }
 }
 
@@ -225,5 +233,34 @@ TEST(CleanupDeskew, SmallTextAtALowOrWronglyTaggedResolutionIsStraightened) {
         page.dpi = cleanup::EffectiveDpi(page.pix.get());
         EXPECT_NEAR(page.dpi, c.dpi, c.dpi * 0.35) << c.dpi << " tagged " << c.tag;
         EXPECT_NEAR(cleanup::Deskew(page, CleanupSettings()), -c.skew, 0.15) << c.dpi << " tagged " << c.tag;
+    }
+}
+
+TEST(CleanupDeskew, TheFeetOfTheLettersLineUpOnTextAndNowhereOnAPicture) {
+    struct Case {
+        const char* what;
+        double skew;
+        bool picture;
+    } cases[] = {{"text turned left", -3.4, false},
+                 {"text turned right", 1.7, false},
+                 {"text nearly straight", 0.3, false},
+                 {"a photograph", 2.0, true}};
+    for (const Case& c : cases) {
+        QImage drawn = TextPage(150, c.skew, 30, 11);
+        if (c.picture) {
+            drawn.fill(255);
+            DrawPhoto(drawn, QRect(0, 0, drawn.width(), drawn.height()), true, 9);
+        }
+        PixPtr ink = cleanup::InkMask(ToPix(drawn, true, 150).get());
+        const cleanup::BaselineSkew whole = cleanup::SkewFromBaselines(ink.get(), 8);
+        const cleanup::BaselineSkew halves = cleanup::SkewFromBaselines(ink.get(), 8, true);
+        if (c.picture) {
+            // Dots of a halftone stand anywhere: no angle is much better than another.
+            EXPECT_LT(whole.sharpness, 1.2) << c.what;
+            continue;
+        }
+        EXPECT_GT(whole.sharpness, 1.5) << c.what;
+        EXPECT_NEAR(whole.angle, -c.skew, 0.1) << c.what;
+        EXPECT_NEAR(halves.angle, -c.skew, 0.6) << c.what; // half lines: less exact
     }
 }

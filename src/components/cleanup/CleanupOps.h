@@ -22,7 +22,15 @@ struct Page {
     // Null until first asked for, and when the page has none.
     PixPtr pictures;
     bool picturesKnown = false;
+    // A colour page in grey, which every look at its ink starts from: made
+    // once, painted along by EraseMasked, dropped when the pixels move.
+    PixPtr grey;
 };
+
+// The page in grey (the page itself when it is not in colour).
+PIX* GreyOf(Page& page);
+// Puts a new image in the page's place, forgetting what was found on the old one.
+void ReplacePixels(Page& page, PixPtr pix);
 
 // The resolution the page's sizes are measured with: the stored x resolution
 // when the page is then between 3 and 17 inches on its longer side and the
@@ -61,9 +69,22 @@ double FindSkew(PIX* ink, double maxAngle, int dpi);
 // The same with a floor on the finder's confidence; from 3 on, an angle is
 // taken only when a second reduction agrees with it.
 double FindSkewAbove(PIX* ink, double maxAngle, int dpi, float minConfidence);
-// The straightening angle of a page as Deskew measures it: on its ink less the
-// solid dark areas joined to the edge, by the whole ink and by its letters.
-// `hasPictures` is asked only when the page shows no letters. NaN when none is found.
+// The skew of text lines by the feet of their letters (the bottom middle of
+// each shape of `letters`, 1 bpp): projected across the page, they pile up in
+// the fewest rows along the lines. A method of its own, apart from the ink
+// profile FindSkew measures. `sharpness` is the best projection's score over
+// the middle score of all angles tried: near 1 without text lines.
+struct BaselineSkew {
+    double angle = 0; // clockwise degrees that straighten the lines
+    double sharpness = 0;
+    int points = 0;
+    bool ok = false;
+};
+BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves = false);
+// The straightening angle of a page as Deskew measures it, on its ink less the
+// solid dark areas joined to the edge: the feet of its letters and the ink
+// profile must find the same lines. `hasPictures` is asked only when the page
+// shows no letter lines. NaN when no angle is found.
 double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool()>& hasPictures);
 double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures = nullptr);
 // Deskew: the angle turned (0 when nothing was done).

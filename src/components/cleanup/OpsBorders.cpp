@@ -178,7 +178,7 @@ long RemoveBlackBorder(Page& page, const CleanupSettings& s) {
     const int w = pixGetWidth(pix), h = pixGetHeight(pix);
     if (std::min(w, h) < 64)
         return 0;
-    PixPtr dark = InkMask(pix);
+    PixPtr dark = InkMask(GreyOf(page));
     // A page that is dark nearly everywhere is a dark page, not a border.
     if (CountOn(dark.get()) > long(0.95 * double(w) * h))
         return 0;
@@ -295,7 +295,7 @@ long RemoveHolePunches(Page& page, const CleanupSettings& s) {
     const int factor = page.dpi >= 200 ? 4 : 2;
     if (std::min(w, h) < 16 * factor)
         return 0;
-    PixPtr dark = InkMask(pix);
+    PixPtr dark = InkMask(GreyOf(page));
     PixPtr reduced = Take(factor == 4 ? pixReduceRankBinaryCascade(dark.get(), 2, 2, 0, 0)
                                       : pixReduceRankBinaryCascade(dark.get(), 2, 0, 0, 0),
                           "reduce the page");

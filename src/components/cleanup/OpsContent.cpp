@@ -47,7 +47,7 @@ PIX* Pictures(Page& page) {
     if (!page.picturesKnown) {
         // Most pages have none: then no full-size mask is made at all.
         const int factor = ReductionFor(page.dpi);
-        PixPtr reduced = ReducedPictures(page.pix.get(), page.dpi, factor);
+        PixPtr reduced = ReducedPictures(GreyOf(page), page.dpi, factor);
         page.pictures = reduced ? Expanded(reduced.get(), page.pix.get(), factor) : PixPtr();
         page.picturesKnown = true;
     }

@@ -16,8 +16,20 @@ constexpr float SureSkewConfidence = 3.0f;
 constexpr float MinSkewConfidence = 1.6f;
 // Two estimates taken at different reductions agree within this (degrees).
 constexpr double SkewAgreement = 0.12;
-// The whole ink and its letters agree within this (degrees).
-constexpr double LettersAgreement = 0.25;
+// The letters' feet line up this much better at the best angle than at most
+// others where a page has text lines; scattered shapes score about 1.
+constexpr double MinLineSharpness = 1.2;
+// Whole-page and half-page projections of the feet that differ by more than
+// this (degrees) tell of columns at different angles.
+constexpr double ColumnsDisagree = 0.3;
+// The feet and the ink profile find the same lines within this (degrees):
+// curled and photographed pages give each a somewhat different angle, a page
+// without text lines gives unrelated ones.
+constexpr double MethodsAgree = 1.5;
+// Within this (degrees) of the feet a clear ink profile is taken for its
+// precision: on multi-column, curled or faint pages the feet alone scatter
+// by up to about half a degree.
+constexpr double ExactAgreement = 0.7;
 constexpr double MinSkewDegrees = 0.05;
 // Pages smaller than this on a side carry too little text to measure.
 constexpr int MinMeasurableSide = 64;
@@ -66,6 +78,7 @@ int CorrectOrientation(Page& page, const CleanupSettings& s) {
     if (quads % 2 == 1)
         pixSetResolution(turned.get(), pixGetYRes(pix), pixGetXRes(pix));
     page.pix = std::move(turned);
+    page.grey.reset();
     if (page.pictures) // a page without pictures has none when turned
         ForgetPictures(page);
     return quads;
@@ -158,6 +171,7 @@ void RotatePage(Page& page, double degrees) {
     }
     page.outside = std::move(outside);
     page.pix = std::move(turned);
+    page.grey.reset();
     if (page.pictures) // a page without pictures has none when turned
         ForgetPictures(page);
 }
@@ -214,35 +228,54 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     if (std::min(pixGetWidth(page), pixGetHeight(page)) < MinMeasurableSide)
         return nan;
     PixPtr ink = InkAwayFromTheEdge(page, dpi);
-    // Two estimates: the whole ink, most exact where it is clear, and the
-    // letters alone, which hatching, stripes and rules do not sway. A clear
-    // whole-ink angle that the letters confirm is taken. Where they differ, a
-    // clear angle of the letters wins, and so does the whole ink of a page
-    // without pictures; an unclear whole ink leaves it to the letters. Without
-    // letters only a clear angle on a page without pictures counts.
+    // Two methods that must agree: the feet of the letters lined up, and the
+    // ink profile (of the whole ink or of the letters). A weak peak of either
+    // is fine when the other finds the same lines, as on small text, low
+    // resolutions and curled or photographed pages; on a page without text
+    // lines the feet line up at no angle and nothing is done.
     int redSweep = 1, redSearch = 1;
     const SkewEstimate whole = FirstEstimate(ink.get(), maxAngle, dpi, &redSweep, &redSearch);
     const bool clear = whole.ok && whole.conf >= SureSkewConfidence;
     int letterDpi = dpi;
     PixPtr letters = Letters(ink.get(), &letterDpi);
-    const double lines = FindSkew(letters.get(), maxAngle, letterDpi);
-    if (std::isnan(lines))
+    const BaselineSkew feet = SkewFromBaselines(letters.get(), maxAngle);
+    if (!feet.ok || feet.sharpness < MinLineSharpness)
+        // Letters that do not come apart (faint or crowded print) leave a
+        // clear whole-ink angle, where no picture could have made it.
         return clear && !hasPictures() ? whole.angle : nan;
-    if (!clear)
-        return lines;
-    if (std::fabs(whole.angle - lines) <= LettersAgreement)
-        return whole.angle;
-    const double clearLines = FindSkewAbove(letters.get(), maxAngle, letterDpi, SureSkewConfidence);
-    if (!std::isnan(clearLines))
-        return clearLines;
-    return hasPictures() ? lines : whole.angle;
+    // The ink profile that judges: the whole ink where its peak is clear,
+    // else the closer of the whole ink and the letters.
+    SkewEstimate byLetters;
+    if (!clear) {
+        int sweep = 1, search = 1;
+        byLetters = FirstEstimate(letters.get(), maxAngle, letterDpi, &sweep, &search);
+    }
+    auto apart = [&](double angle) {
+        double d = whole.ok ? std::fabs(whole.angle - angle) : std::numeric_limits<double>::infinity();
+        if (!clear && byLetters.ok)
+            d = std::min(d, std::fabs(byLetters.angle - angle));
+        return d;
+    };
+    // Columns set at slightly different angles: one projection across the
+    // page can line up the lines of one column with other lines of the next,
+    // while each half alone finds its own. The half-page answer is less
+    // exact, so it is taken only where the ink profile is nearer to it.
+    double lines = feet.angle;
+    const BaselineSkew halves = SkewFromBaselines(letters.get(), maxAngle, true);
+    if (halves.ok && std::fabs(halves.angle - feet.angle) > ColumnsDisagree &&
+        apart(halves.angle) < apart(lines))
+        lines = halves.angle;
+    if (apart(lines) > MethodsAgree)
+        return nan;
+    // A clear profile of the whole ink is the most exact where it matches.
+    return clear && std::fabs(whole.angle - lines) <= ExactAgreement ? whole.angle : lines;
 }
 
 double Deskew(Page& page, const CleanupSettings& s) {
     if (!s.deskewOn)
         return 0;
-    const double angle = MeasureSkew(page.pix.get(), s.deskewMaxAngle, page.dpi,
-                                     [&page] { return Pictures(page) != nullptr; });
+    const double angle =
+        MeasureSkew(GreyOf(page), s.deskewMaxAngle, page.dpi, [&page] { return Pictures(page) != nullptr; });
     if (std::isnan(angle) || std::fabs(angle) < MinSkewDegrees)
         return 0;
     RotatePage(page, angle);
@@ -253,7 +286,7 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     if (!s.cropOn)
         return false;
     PIX* pix = page.pix.get();
-    PixPtr ink = InkMask(pix);
+    PixPtr ink = InkMask(GreyOf(page));
     BOX* found = nullptr;
     if (pixClipToForeground(ink.get(), nullptr, &found) != 0 || !found)
         return false; // a blank page keeps its size
@@ -269,9 +302,8 @@ bool AutoCrop(Page& page, const CleanupSettings& s) {
     BOX* box = boxCreate(x0, y0, x1 - x0, y1 - y0);
     PIX* clipped = pixClipRectangle(pix, box, nullptr);
     boxDestroy(&box);
-    page.pix = Take(clipped, "crop the page");
+    ReplacePixels(page, Take(clipped, "crop the page"));
     page.outside.reset();
-    ForgetPictures(page);
     return true;
 }
 
@@ -295,9 +327,8 @@ bool Resize(Page& page, const CleanupSettings& s) {
         return false;
     PixPtr scaled = ScaleKeepingDepth(pix, factor);
     KeepResolution(scaled.get(), pix);
-    page.pix = std::move(scaled);
+    ReplacePixels(page, std::move(scaled));
     page.outside.reset();
-    ForgetPictures(page);
     return true;
 }
 
@@ -309,9 +340,8 @@ bool ChangeResolution(Page& page, const CleanupSettings& s) {
     const int from = pixGetXRes(pix) > 0 ? pixGetXRes(pix) : page.dpi;
     if (from != target) {
         PixPtr scaled = ScaleKeepingDepth(pix, double(target) / from);
-        page.pix = std::move(scaled);
+        ReplacePixels(page, std::move(scaled));
         page.outside.reset();
-        ForgetPictures(page);
     }
     pixSetResolution(page.pix.get(), target, target);
     page.dpi = target;

@@ -74,7 +74,7 @@ PixPtr LinePixels(PIX* dark, int length, int thickness, bool horizontal) {
 long RemoveLines(Page& page, const CleanupSettings& s) {
     if (!s.linesOn || (!s.linesHorizontal && !s.linesVertical))
         return 0;
-    PixPtr dark = InkMask(page.pix.get());
+    PixPtr dark = InkMask(GreyOf(page));
     const int length = MmToPixels(s.lineMinLength, page.dpi);
     const int thickness = MmToPixels(s.lineMaxThickness, page.dpi);
     PixPtr erase = Take(pixCreateTemplate(dark.get()), "remove lines");
@@ -100,7 +100,7 @@ long Despeckle(Page& page, const CleanupSettings& s) {
         return 0;
     // On grey and colour pages faint strokes are taken in whole, so that a
     // light line is not broken into pieces that look like specks.
-    PixPtr ink = InkMask(page.pix.get(), 0.25);
+    PixPtr ink = InkMask(GreyOf(page), 0.25);
     const double scale = page.dpi / 300.0;
     const int size = std::max(1, int(std::lround(s.despeckleSize * scale)));
     PixPtr remove = Take(

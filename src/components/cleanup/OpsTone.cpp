@@ -22,11 +22,46 @@ int MmToPixels(double mm, int dpi) {
     return std::max(1, int(std::lround(mm / 25.4 * dpi)));
 }
 
+PIX* GreyOf(Page& page) {
+    PIX* pix = page.pix.get();
+    if (pixGetDepth(pix) != 32)
+        return pix;
+    if (!page.grey) {
+        // The library's weights (0.3, 0.5, 0.2) in integers: several times
+        // faster than its conversion in floating point.
+        const int w = pixGetWidth(pix), h = pixGetHeight(pix), wpl = pixGetWpl(pix);
+        PixPtr grey = Take(pixCreateNoInit(w, h, 8), "make a grey copy of the page");
+        const int wplg = pixGetWpl(grey.get());
+        const l_uint32* line = pixGetData(pix);
+        l_uint32* gline = pixGetData(grey.get());
+        for (int y = 0; y < h; ++y, line += wpl, gline += wplg) {
+            for (int x = 0; x < w; ++x) {
+                const l_uint32 v = line[x];
+                const l_uint32 r = (v >> L_RED_SHIFT) & 0xff, g = (v >> L_GREEN_SHIFT) & 0xff,
+                               b = (v >> L_BLUE_SHIFT) & 0xff;
+                SET_DATA_BYTE(gline, x, (77 * r + 128 * g + 51 * b + 128) >> 8);
+            }
+        }
+        pixCopyResolution(grey.get(), pix);
+        page.grey = std::move(grey);
+    }
+    return page.grey.get();
+}
+
+void ReplacePixels(Page& page, PixPtr pix) {
+    page.pix = std::move(pix);
+    page.grey.reset();
+    ForgetPictures(page);
+}
+
 PixPtr InkMask(PIX* pix, double reach) {
     RouteLeptonicaMessages(); // every operation starts here, also when called on its own
     if (pixGetDepth(pix) == 1)
         return Take(pixClone(pix), "examine the page");
-    PixPtr grey = Take(pixConvertTo8(pix, 0), "make a grey copy of the page");
+    // Only read here: a grey page is not copied.
+    PixPtr grey = pixGetDepth(pix) == 8 && !pixGetColormap(pix)
+                      ? Take(pixClone(pix), "examine the page")
+                      : Take(pixConvertTo8(pix, 0), "make a grey copy of the page");
     // A page without contrast has no ink.
     l_uint32 paper = 255, ink = 0;
     const int factor = std::max(1, std::min(pixGetWidth(grey.get()), pixGetHeight(grey.get())) / 500);
@@ -47,22 +82,21 @@ struct PaperMap {
     int tile = 0;
 };
 
-PaperMap MakePaperMap(PIX* pix, PIX* erase, int dpi) {
+PaperMap MakePaperMap(PIX* pix, PIX* grey, PIX* erase, int dpi) {
     PaperMap map;
     const int tile = std::max(8, dpi / 5);
     if (std::min(pixGetWidth(pix), pixGetHeight(pix)) < 2 * tile)
         return map;
-    PixPtr grey = Take(pixConvertTo8(pix, 0), "measure the paper");
     l_uint32 paper = 255, ink = 0;
     const int factor = std::max(1, std::min(pixGetWidth(pix), pixGetHeight(pix)) / 500);
-    Check(pixGetRankValue(grey.get(), factor, 0.9f, &paper), "measure the paper");
-    Check(pixGetRankValue(grey.get(), factor, 0.005f, &ink), "measure the paper");
+    Check(pixGetRankValue(grey, factor, 0.9f, &paper), "measure the paper");
+    Check(pixGetRankValue(grey, factor, 0.005f, &ink), "measure the paper");
     const int thresh = int(ink + (paper - ink) * 3 / 4);
     const int mincount = tile * tile / 4;
     PIX *r = nullptr, *g = nullptr, *b = nullptr;
     int rc = 1;
     if (pixGetDepth(pix) == 32)
-        rc = pixGetBackgroundRGBMap(pix, erase, grey.get(), tile, tile, thresh, mincount, &r, &g, &b);
+        rc = pixGetBackgroundRGBMap(pix, erase, grey, tile, tile, thresh, mincount, &r, &g, &b);
     else
         rc = pixGetBackgroundGrayMap(pix, erase, tile, tile, thresh, mincount, &g);
     map.r.reset(r);
@@ -90,11 +124,16 @@ void EraseMasked(Page& page, PIX* mask) {
         return;
     }
     // Grey, tinted and coloured paper stays as it is: white would show.
-    const PaperMap map = MakePaperMap(pix, mask, page.dpi);
+    PIX* grey = GreyOf(page);
+    const PaperMap map = MakePaperMap(pix, grey, mask, page.dpi);
     if (!map.g) {
         Check(pixSetMasked(pix, mask, d == 8 ? 255 : 0xffffff00), "erase");
+        if (grey != pix)
+            Check(pixSetMasked(grey, mask, 255), "erase");
         return;
     }
+    l_uint32* gdata = pixGetData(grey);
+    const int wplg = pixGetWpl(grey);
     const int w = pixGetWidth(pix), h = pixGetHeight(pix);
     const int wplm = pixGetWpl(mask), wpl = pixGetWpl(pix);
     l_uint32* mdata = pixGetData(mask);
@@ -112,10 +151,12 @@ void EraseMasked(Page& page, PIX* mask) {
                     SET_DATA_BYTE(line, x, MapValue(map.g.get(), x, y, map.tile));
                 } else {
                     l_uint32 px = 0;
-                    composeRGBPixel(int(MapValue(map.r.get(), x, y, map.tile)),
-                                    int(MapValue(map.g.get(), x, y, map.tile)),
-                                    int(MapValue(map.b.get(), x, y, map.tile)), &px);
+                    const l_uint32 r = MapValue(map.r.get(), x, y, map.tile),
+                                   g = MapValue(map.g.get(), x, y, map.tile),
+                                   b = MapValue(map.b.get(), x, y, map.tile);
+                    composeRGBPixel(int(r), int(g), int(b), &px);
                     line[x] = px;
+                    SET_DATA_BYTE(gdata + y * wplg, x, (77 * r + 128 * g + 51 * b + 128) >> 8);
                 }
             }
         }
@@ -125,7 +166,7 @@ void EraseMasked(Page& page, PIX* mask) {
 bool Binarize(Page& page, const CleanupSettings& s) {
     if (!s.binarizeOn || pixGetDepth(page.pix.get()) == 1)
         return false;
-    PixPtr grey = Take(pixConvertTo8(page.pix.get(), 0), "make a grey copy of the page");
+    PixPtr grey = Take(pixClone(GreyOf(page)), "make a grey copy of the page");
     const int w = pixGetWidth(grey.get()), h = pixGetHeight(grey.get());
     // Half of the Sauvola window: a little more than a text stroke is wide.
     const int half = std::max(2, int(std::lround(12.0 * page.dpi / 300.0)));
@@ -148,7 +189,7 @@ bool Binarize(Page& page, const CleanupSettings& s) {
         bin = Take(out, "binarise the page");
     }
     pixCopyResolution(bin.get(), page.pix.get());
-    page.pix = std::move(bin);
+    ReplacePixels(page, std::move(bin));
     return true;
 }
 

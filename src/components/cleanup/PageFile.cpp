@@ -1,6 +1,7 @@
 #include "components/cleanup/PageFile.h"
 
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/PnmFile.h"
 #include "imaging/PixelLimit.h"
 #include "platform/Fs.h"
 #include "platform/ReplaceFile.h"
@@ -122,12 +123,27 @@ PixPtr PageReader::Next() {
                            std::to_string(m_index + 1),
                        m_path);
     } else {
-        pix = pixReadMem(bytes.data(), bytes.size());
+        if (m_info.format == IFF_PNM)
+            pix = ReadBinaryPnm(bytes.data(), bytes.size()).release();
+        if (!pix)
+            pix = pixReadMem(bytes.data(), bytes.size());
         if (!pix)
             Unreadable("damaged or unsupported " + FormatName(m_info.format) + " file", m_path);
     }
     ++m_index;
     return PixPtr(pix);
+}
+
+PixPtr ToWorkingDepth(PixPtr decoded, PageKind* kind) {
+    const int d = pixGetDepth(decoded.get());
+    if (!pixGetColormap(decoded.get()) && (d == 1 || d == 8 || (d == 32 && pixGetSpp(decoded.get()) != 4))) {
+        // Already a working page: taken over rather than copied.
+        *kind = PageKind{d, false, d == 32};
+        if (d == 32)
+            pixSetSpp(decoded.get(), 3);
+        return decoded;
+    }
+    return ToWorkingDepth(decoded.get(), kind);
 }
 
 PixPtr ToWorkingDepth(PIX* decoded, PageKind* kind) {
@@ -229,6 +245,14 @@ bool IsSinglePageFormat(int format) {
     return !IsTiff(format);
 }
 
+namespace {
+int WritePnm(FILE* out, PIX* page) {
+    bool handled = false;
+    const bool written = WriteBinaryPnm(out, page, &handled);
+    return handled ? (written ? 0 : 1) : pixWriteStream(out, page, IFF_PNM);
+}
+} // namespace
+
 AtomicImageWriter::AtomicImageWriter(std::string target) : m_target(std::move(target)) {
     const std::string folder = fs::DirName(m_target);
     if (!folder.empty() && !fs::IsDirectory(folder))
@@ -262,6 +286,8 @@ void AtomicImageWriter::Add(PIX* page, int format, int jpegQuality) {
              "cannot write image: a " + FormatName(format) + " file holds only one page");
     else if (format == IFF_JFIF_JPEG)
         rc = pixWriteStreamJpeg(out, page, jpegQuality, 0);
+    else if (format == IFF_PNM)
+        rc = WritePnm(out, page);
     else
         rc = pixWriteStream(out, page, format);
     if (rc == 0 && std::fflush(out) != 0)

@@ -50,6 +50,8 @@ struct PageKind {
 };
 // A working copy at 1, 8 or 32 bpp without colormap or alpha.
 PixPtr ToWorkingDepth(PIX* decoded, PageKind* kind);
+// The same, taking over the decoded page where it needs no change.
+PixPtr ToWorkingDepth(PixPtr decoded, PageKind* kind);
 // Back to the depth of the input, or to the depth Convert asks for.
 PixPtr ToOutputDepth(PixPtr page, const PageKind& kind, const CleanupSettings& s, int dpi);
 

@@ -38,8 +38,8 @@ void ProcessImageFile(const std::string& input, const std::string& output, const
         for (int i = 0; i < info.pages(); ++i) {
             PixPtr decoded = reader.Next();
             PageKind kind;
-            Page page{ToWorkingDepth(decoded.get(), &kind), EffectiveDpi(decoded.get())};
-            decoded.reset();
+            Page page{ToWorkingDepth(std::move(decoded), &kind), 0};
+            page.dpi = EffectiveDpi(GreyOf(page));
             ProcessPage(page, s);
             PixPtr out = ToOutputDepth(std::move(page.pix), kind, s, page.dpi);
             writer.Add(out.get(), OutputFormat(info.pageFormats[size_t(i)], s), int(s.jpegQuality));
