@@ -1,7 +1,7 @@
 #include "components/ocr/BlankDetector.h"
 
 #include "components/ocr/OcrError.h"
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -21,15 +21,15 @@ constexpr int MinDepth = 22;
 // through the paper soft, print on the front does not.
 constexpr int MinEdge = 16;
 
-lept::PixPtr Own(PIX* pix, const char* what) {
-    return lept::PixPtr(ocr::Check(pix, what));
+imaging::PixPtr Own(PIX* pix, const char* what) {
+    return imaging::PixPtr(ocr::Check(pix, what));
 }
 
-lept::PixPtr GreyAtWorkDpi(PIX* page, double dpi) {
+imaging::PixPtr GreyAtWorkDpi(PIX* page, double dpi) {
     const float scale = float(std::min(1.0, WorkDpi / (dpi > 0 ? dpi : 300)));
     if (pixGetDepth(page) == 1 && !pixGetColormap(page))
         return Own(scale < 1 ? pixScaleToGray(page, scale) : pixConvertTo8(page, 0), "reduce the page");
-    lept::PixPtr grey = Own(pixConvertTo8(page, 0), "make the page grey");
+    imaging::PixPtr grey = Own(pixConvertTo8(page, 0), "make the page grey");
     if (scale >= 1)
         return grey;
     return Own(pixScaleAreaMap(grey.get(), scale, scale), "reduce the page");
@@ -37,12 +37,12 @@ lept::PixPtr GreyAtWorkDpi(PIX* page, double dpi) {
 } // namespace
 
 Verdict Judge(PIX* page, double dpi) {
-    lept::RouteMessages();
-    lept::PixPtr grey = GreyAtWorkDpi(page, dpi);
+    imaging::RouteMessages();
+    imaging::PixPtr grey = GreyAtWorkDpi(page, dpi);
     const int w = pixGetWidth(grey.get()), h = pixGetHeight(grey.get());
     const int mx = int(w * Margin), my = int(h * Margin);
     BOX* area = boxCreate(mx, my, std::max(1, w - 2 * mx), std::max(1, h - 2 * my));
-    lept::PixPtr content = Own(pixClipRectangle(grey.get(), area, nullptr), "cut the borders off");
+    imaging::PixPtr content = Own(pixClipRectangle(grey.get(), area, nullptr), "cut the borders off");
     boxDestroy(&area);
 
     Verdict v;
@@ -51,16 +51,16 @@ Verdict Judge(PIX* page, double dpi) {
     ocr::Check(pixGetRankValue(content.get(), 2, 0.75f, &paper), "measure the paper");
     v.paper = int(paper);
     const int threshold = std::max(1, v.paper - std::max(MinDepth, v.paper / 11));
-    lept::PixPtr dark = Own(pixThresholdToBinary(content.get(), threshold), "separate the ink");
-    lept::PixPtr edges = Own(pixSobelEdgeFilter(content.get(), L_ALL_EDGES), "find the edges");
-    lept::PixPtr sharp = Own(pixThresholdToBinary(edges.get(), MinEdge), "find the sharp edges");
+    imaging::PixPtr dark = Own(pixThresholdToBinary(content.get(), threshold), "separate the ink");
+    imaging::PixPtr edges = Own(pixSobelEdgeFilter(content.get(), L_ALL_EDGES), "find the edges");
+    imaging::PixPtr sharp = Own(pixThresholdToBinary(edges.get(), MinEdge), "find the sharp edges");
     // Sharp edges are where the edge filter is high: its threshold marks the low.
     ocr::Check(pixInvert(sharp.get(), sharp.get()) ? 0 : 1, "find the sharp edges");
-    lept::PixPtr nearEdge = Own(pixDilateBrick(nullptr, sharp.get(), 5, 5), "widen the edges");
-    lept::PixPtr ink = Own(pixAnd(nullptr, dark.get(), nearEdge.get()), "keep the sharp ink");
+    imaging::PixPtr nearEdge = Own(pixDilateBrick(nullptr, sharp.get(), 5, 5), "widen the edges");
+    imaging::PixPtr ink = Own(pixAnd(nullptr, dark.get(), nearEdge.get()), "keep the sharp ink");
     // What runs into the cut is the edge of a border, a shadow or a hole.
-    lept::PixPtr inside = Own(pixRemoveBorderConnComps(ink.get(), 8), "drop the borders");
-    lept::PixPtr marks = Own(
+    imaging::PixPtr inside = Own(pixRemoveBorderConnComps(ink.get(), 8), "drop the borders");
+    imaging::PixPtr marks = Own(
         pixSelectBySize(inside.get(), SpeckSize, SpeckSize, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE, nullptr),
         "drop the specks");
     l_int32 count = 0, pixels = 0;

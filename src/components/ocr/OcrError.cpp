@@ -1,6 +1,6 @@
 #include "components/ocr/OcrError.h"
 
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 #include "platform/SystemError.h"
 
 #include <allheaders.h>
@@ -15,13 +15,13 @@ void Fail(int number, const std::string& description) {
 
 PIX* Check(PIX* pix, const char* what) {
     if (!pix)
-        Fail(ErrorNumber::InvalidPicture, lept::Failure(std::string("cannot ") + what));
+        Fail(ErrorNumber::InvalidPicture, imaging::Failure(std::string("cannot ") + what));
     return pix;
 }
 
 void Check(int status, const char* what) {
     if (status != 0)
-        Fail(ErrorNumber::InvalidPicture, lept::Failure(std::string("cannot ") + what));
+        Fail(ErrorNumber::InvalidPicture, imaging::Failure(std::string("cannot ") + what));
 }
 
 } // namespace ocr

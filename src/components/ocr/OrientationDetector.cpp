@@ -2,7 +2,7 @@
 
 #include "components/ocr/OcrError.h"
 #include "components/ocr/TessData.h"
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 #include "platform/SystemError.h"
 
 #include <algorithm>
@@ -11,21 +11,21 @@
 #include <tesseract/baseapi.h>
 
 namespace {
-lept::PixPtr Own(PIX* pix, const char* what) {
-    return lept::PixPtr(ocr::Check(pix, what));
+imaging::PixPtr Own(PIX* pix, const char* what) {
+    return imaging::PixPtr(ocr::Check(pix, what));
 }
 
 // Bilevel, ink 1; for Tesseract at about 300 dpi, since at 150 dpi it takes
 // small print for upside down. Leptonica reads the page best as scanned.
-lept::PixPtr Bilevel(PIX* page, double dpi, bool at300) {
-    lept::PixPtr pix = Own(pixClone(page), "read the page");
+imaging::PixPtr Bilevel(PIX* page, double dpi, bool at300) {
+    imaging::PixPtr pix = Own(pixClone(page), "read the page");
     if (pixGetColormap(pix.get()))
         pix = Own(pixRemoveColormap(pix.get(), REMOVE_CMAP_BASED_ON_SRC), "read the page's colours");
     const float scale = float(std::clamp(300.0 / (dpi > 0 ? dpi : 300), 0.5, 4.0));
     const bool rescale = at300 && std::abs(scale - 1) > 0.2;
     if (pixGetDepth(pix.get()) == 1 && !rescale)
         return pix;
-    lept::PixPtr grey = Own(pixConvertTo8(pix.get(), 0), "make the page grey");
+    imaging::PixPtr grey = Own(pixConvertTo8(pix.get(), 0), "make the page grey");
     if (rescale)
         grey = Own(pixScaleGrayLI(grey.get(), scale, scale), "scale the page");
     if (pixGetDepth(pix.get()) == 1)
@@ -36,7 +36,7 @@ lept::PixPtr Bilevel(PIX* page, double dpi, bool at300) {
 } // namespace
 
 OrientationDetector::OrientationDetector(Method method) : m_method(method) {
-    lept::RouteMessages();
+    imaging::RouteMessages();
     if (method != Method::Tesseract)
         return;
     if (!TessData::HasOsd())
@@ -60,7 +60,7 @@ OrientationDetector::Guess OrientationDetector::Detect(PIX* page, double dpi) {
 
 OrientationDetector::Guess OrientationDetector::ByTesseract(PIX* page, double dpi) {
     TessData::OnePageOneThread();
-    lept::PixPtr pix = Bilevel(page, dpi, true);
+    imaging::PixPtr pix = Bilevel(page, dpi, true);
     m_api->SetImage(pix.get());
     m_api->SetSourceResolution(pixGetXRes(pix.get()) > 0 ? pixGetXRes(pix.get()) : 300);
     int degrees = 0;
@@ -79,7 +79,7 @@ OrientationDetector::Guess OrientationDetector::ByTesseract(PIX* page, double dp
 }
 
 OrientationDetector::Guess OrientationDetector::ByLeptonica(PIX* page, double dpi) {
-    lept::PixPtr pix = Bilevel(page, dpi, false);
+    imaging::PixPtr pix = Bilevel(page, dpi, false);
     l_float32 up = 0, left = 0;
     Guess g;
     if (pixOrientDetect(pix.get(), &up, &left, 0, 0) != 0)

@@ -25,7 +25,7 @@ std::string ColorSpace(const L_COMP_DATA& cid) {
 } // namespace
 
 PageImage::PageImage(const std::string& path) {
-    lept::RouteMessages();
+    imaging::RouteMessages();
     m_bytes = fs::ReadAll(path);
     const auto check = imaging::CheckHeaders(m_bytes.data(), m_bytes.size(), false);
     if (check.result == imaging::HeaderCheck::TooLarge)
@@ -36,11 +36,11 @@ PageImage::PageImage(const std::string& path) {
     m_pix.reset(ocr::Check(pixReadMem(m_bytes.data(), m_bytes.size()), "decode the page"));
 }
 
-lept::PixPtr PageImage::Upright(int rotationDegrees) const {
+imaging::PixPtr PageImage::Upright(int rotationDegrees) const {
     const int quads = ((rotationDegrees / 90) % 4 + 4) % 4;
     if (quads == 0)
-        return lept::PixPtr(pixClone(m_pix.get()));
-    lept::PixPtr turned(ocr::Check(pixRotateOrth(m_pix.get(), quads), "turn the page"));
+        return imaging::PixPtr(pixClone(m_pix.get()));
+    imaging::PixPtr turned(ocr::Check(pixRotateOrth(m_pix.get(), quads), "turn the page"));
     if (quads % 2)
         pixSetResolution(turned.get(), pixGetYRes(m_pix.get()), pixGetXRes(m_pix.get()));
     return turned;
@@ -73,7 +73,7 @@ PdfImageData PageImage::ForPdf() const {
     }
     CidPtr cid(raw);
     if (!cid)
-        ocr::Fail(ErrorNumber::InvalidPicture, lept::Failure("cannot read the JPEG data for the PDF"));
+        ocr::Fail(ErrorNumber::InvalidPicture, imaging::Failure("cannot read the JPEG data for the PDF"));
 
     PdfImageData out;
     out.width = cid->w;

@@ -1,5 +1,5 @@
 #pragma once
-#include "imaging/Lept.h"
+#include "imaging/Pix.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ public:
 
     PIX* Stored() const { return m_pix.get(); }
     // The page turned clockwise by a quarter-turn multiple.
-    lept::PixPtr Upright(int rotationDegrees) const;
+    imaging::PixPtr Upright(int rotationDegrees) const;
     // Resolution in dots per inch; 300 where the file gives none.
     double XRes() const;
     double YRes() const;
@@ -34,5 +34,5 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
     int m_format = 0;
-    lept::PixPtr m_pix;
+    imaging::PixPtr m_pix;
 };
