@@ -7,19 +7,22 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+
 namespace {
-const char* const Help = "Usage: vantrel-batch blanks INDEX [--mark] [--from N] [--to N] [--jobs N]\n"
-                         "\n"
-                         "Judges each page of the index's records (deleted ones left out) by the ink in\n"
-                         "its content area, after borders, punched holes, specks and bleed-through are\n"
-                         "set aside, and prints one line per page:\n"
-                         "  RECORD<TAB>blank|content<TAB>MARKS<TAB>INK<TAB>PATH\n"
-                         "With --mark the blank pages' records are marked, for review with the mark\n"
-                         "filter; nothing is ever deleted. Ctrl-C stops after the page under way.\n"
-                         "\n"
-                         "Exit status: 0 when every page was judged, 1 when a page could not be read,\n"
-                         "the index could not be used or Ctrl-C stopped it, 2 when the command line was\n"
-                         "wrong.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "CliCommand", "Usage: vantrel-batch blanks INDEX [--mark] [--from N] [--to N] [--jobs N]\n"
+                  "\n"
+                  "Judges each page of the index's records (deleted ones left out) by the ink in\n"
+                  "its content area, after borders, punched holes, specks and bleed-through are\n"
+                  "set aside, and prints one line per page:\n"
+                  "  RECORD<TAB>blank|content<TAB>MARKS<TAB>INK<TAB>PATH\n"
+                  "With --mark the blank pages' records are marked, for review with the mark\n"
+                  "filter; nothing is ever deleted. Ctrl-C stops after the page under way.\n"
+                  "\n"
+                  "Exit status: 0 when every page was judged, 1 when a page could not be read,\n"
+                  "the index could not be used or Ctrl-C stopped it, 2 when the command line was\n"
+                  "wrong.\n");
 
 int Blanks(const QStringList& args, std::ostream& out, std::ostream& err) {
     PageArgs a;
@@ -62,5 +65,6 @@ int Blanks(const QStringList& args, std::ostream& out, std::ostream& err) {
 } // namespace
 
 CliCommand BlanksCommand() {
-    return {"blanks", "find blank pages by their content (and mark them)", Help, &Blanks};
+    return {"blanks", QT_TRANSLATE_NOOP("CliCommand", "find blank pages by their content (and mark them)"),
+            Help, &Blanks};
 }

@@ -9,19 +9,22 @@
 #include <cstdio>
 #include <memory>
 
+#include <QCoreApplication>
+
 namespace {
-const char* const Help = "Usage: vantrel-batch orient INDEX [--apply] [--from N] [--to N] [--jobs N]\n"
-                         "\n"
-                         "Detects which way up each page of the index's records is (deleted ones left\n"
-                         "out) and prints one line per page:\n"
-                         "  RECORD<TAB>TURN<TAB>CONFIDENCE<TAB>sure|unsure<TAB>PATH\n"
-                         "TURN is the clockwise turn in degrees that sets the page upright. With --apply\n"
-                         "each sure turn becomes the record's pending rotation, to be seen on review and\n"
-                         "carried out by a commit. Ctrl-C stops after the page under way.\n"
-                         "\n"
-                         "Exit status: 0 when every page was looked at, 1 when a page could not be\n"
-                         "read, the orientation data are missing, the index could not be used or\n"
-                         "Ctrl-C stopped it, 2 when the command line was wrong.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "CliCommand", "Usage: vantrel-batch orient INDEX [--apply] [--from N] [--to N] [--jobs N]\n"
+                  "\n"
+                  "Detects which way up each page of the index's records is (deleted ones left\n"
+                  "out) and prints one line per page:\n"
+                  "  RECORD<TAB>TURN<TAB>CONFIDENCE<TAB>sure|unsure<TAB>PATH\n"
+                  "TURN is the clockwise turn in degrees that sets the page upright. With --apply\n"
+                  "each sure turn becomes the record's pending rotation, to be seen on review and\n"
+                  "carried out by a commit. Ctrl-C stops after the page under way.\n"
+                  "\n"
+                  "Exit status: 0 when every page was looked at, 1 when a page could not be\n"
+                  "read, the orientation data are missing, the index could not be used or\n"
+                  "Ctrl-C stopped it, 2 when the command line was wrong.\n");
 
 int Orient(const QStringList& args, std::ostream& out, std::ostream& err) {
     PageArgs a;
@@ -75,5 +78,6 @@ int Orient(const QStringList& args, std::ostream& out, std::ostream& err) {
 } // namespace
 
 CliCommand OrientCommand() {
-    return {"orient", "detect turned pages (and set their pending rotation)", Help, &Orient};
+    return {"orient", QT_TRANSLATE_NOOP("CliCommand", "detect turned pages (and set their pending rotation)"),
+            Help, &Orient};
 }

@@ -6,23 +6,24 @@
 #include "components/ocr/TessData.h"
 #include "platform/SystemError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
-const char* const Help =
-    "Usage: vantrel-batch pdf INDEX OUT.pdf [--from N] [--to N] [--lang eng+deu] [--jobs N]\n"
-    "\n"
-    "Writes the pages of the index's records N to N (all by default) into one PDF\n"
-    "with an invisible text layer, so that the text can be searched and selected.\n"
-    "Each page is the image as a commit would leave it: the enhanced image where\n"
-    "the record is enhanced, turned by its pending rotation; deleted records are\n"
-    "left out. --lang names Tesseract's languages (installed ones only), --jobs the\n"
-    "pages read at once (one per core by default). OUT.pdf is replaced only when\n"
-    "the whole PDF is written; Ctrl-C stops and writes nothing.\n"
-    "\n"
-    "Exit status: 0 when the PDF was written (pages that could not be read are\n"
-    "named on stderr), 1 when nothing could be written, 2 when the command line\n"
-    "was wrong.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "CliCommand", "Usage: vantrel-batch pdf INDEX OUT.pdf [--from N] [--to N] [--lang eng+deu] [--jobs N]\n"
+                  "\n"
+                  "Writes the pages of the index's records N to N (all by default) into one PDF\n"
+                  "with an invisible text layer, so that the text can be searched and selected.\n"
+                  "Each page is the image as a commit would leave it: the enhanced image where\n"
+                  "the record is enhanced, turned by its pending rotation; deleted records are\n"
+                  "left out. --lang names Tesseract's languages (installed ones only), --jobs the\n"
+                  "pages read at once (one per core by default). OUT.pdf is replaced only when\n"
+                  "the whole PDF is written; Ctrl-C stops and writes nothing.\n"
+                  "\n"
+                  "Exit status: 0 when the PDF was written (pages that could not be read are\n"
+                  "named on stderr), 1 when nothing could be written, 2 when the command line\n"
+                  "was wrong.\n");
 
 int Pdf(const QStringList& args, std::ostream& out, std::ostream& err) {
     PageArgs a;
@@ -67,5 +68,6 @@ int Pdf(const QStringList& args, std::ostream& out, std::ostream& err) {
 } // namespace
 
 CliCommand PdfCommand() {
-    return {"pdf", "write the records' pages as one searchable PDF", Help, &Pdf};
+    return {"pdf", QT_TRANSLATE_NOOP("CliCommand", "write the records' pages as one searchable PDF"), Help,
+            &Pdf};
 }

@@ -11,6 +11,7 @@
 #include "recognize/PageJob.h"
 #include "store/Station.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <memory>
@@ -29,7 +30,9 @@ void Tell(Station& station, const QString& text) {
 // cancelled or the range holds no page.
 std::optional<std::vector<RecordPage>> AskPages(Station& station) {
     if (station.OpenIndexPath.isEmpty()) {
-        Tell(station, "No index loaded. Please choose Load from the File menu to open one.");
+        Tell(station,
+             QCoreApplication::translate(
+                 "Recognize", "No index loaded. Please choose Load from the File menu to open one."));
         return std::nullopt;
     }
     if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
@@ -39,7 +42,8 @@ std::optional<std::vector<RecordPage>> AskPages(Station& station) {
         return std::nullopt;
     std::vector<RecordPage> pages = RecordPages(station, range->first, range->second);
     if (pages.empty()) {
-        Tell(station, "There are no pages in this range that are not deleted.");
+        Tell(station, QCoreApplication::translate("Recognize",
+                                                  "There are no pages in this range that are not deleted."));
         return std::nullopt;
     }
     return pages;
@@ -54,8 +58,12 @@ void ReturnTo(Station& station, int32_t record) {
 QString Unreadable(int count) {
     if (count == 0)
         return {};
-    return count == 1 ? QString("\r\n\r\n1 page could not be read and was left as it was.")
-                      : QString("\r\n\r\n%1 pages could not be read and were left as they were.").arg(count);
+    return count == 1
+               ? "\r\n\r\n" + QCoreApplication::translate("Recognize",
+                                                          "1 page could not be read and was left as it was.")
+               : "\r\n\r\n" + QCoreApplication::translate(
+                                  "Recognize", "%1 pages could not be read and were left as they were.")
+                                  .arg(count);
 }
 
 // Runs a job that judges every page and may change its record.
@@ -87,7 +95,8 @@ void JudgePages(Station& station, const QString& title,
             job.Finish();
         }
         ReturnTo(station, shown);
-        Tell(station, completed ? done(changed) + Unreadable(failed) : QString("User canceled process."));
+        Tell(station, completed ? done(changed) + Unreadable(failed)
+                                : QCoreApplication::translate("Recognize", "User canceled process."));
     } catch (const SystemError& e) {
         Tell(station, QString::fromStdString(e.description()));
     }
@@ -107,14 +116,15 @@ void ExportSearchablePdf(Station& station) {
             return;
         const QFileInfo index(station.OpenIndexPath);
         const QString target =
-            station.prompts.SaveFileDialog("Export Searchable PDF", "PDF Files (*.pdf)",
+            station.prompts.SaveFileDialog(QCoreApplication::translate("Recognize", "Export Searchable PDF"),
+                                           QCoreApplication::translate("Recognize", "PDF Files (*.pdf)"),
                                            index.dir().filePath(index.completeBaseName() + ".pdf"));
         if (target.isEmpty())
             return;
         SearchablePdf::Result result;
         {
-            BatchJob job(station, "Export Searchable PDF", 0, double(pages->size()),
-                         {BatchJob::End::Hide, nullptr, false});
+            BatchJob job(station, QCoreApplication::translate("Recognize", "Export Searchable PDF"), 0,
+                         double(pages->size()), {BatchJob::End::Hide, nullptr, false});
             SearchablePdf::Options options;
             options.languages = language;
             result = SearchablePdf::Export(
@@ -130,12 +140,14 @@ void ExportSearchablePdf(Station& station) {
         }
         ReturnTo(station, shown);
         if (result.canceled)
-            Tell(station, "User canceled process.");
+            Tell(station, QCoreApplication::translate("Recognize", "User canceled process."));
         else if (result.written == 0)
             Tell(station,
-                 "No page could be read; no PDF has been written." + Unreadable(int(result.skipped.size())));
+                 QCoreApplication::translate("Recognize", "No page could be read; no PDF has been written.") +
+                     Unreadable(int(result.skipped.size())));
         else
-            Tell(station, QString("The searchable PDF %1 has been written with %2 pages.")
+            Tell(station, QCoreApplication::translate("Recognize",
+                                                      "The searchable PDF %1 has been written with %2 pages.")
                                   .arg(QDir::toNativeSeparators(target))
                                   .arg(result.written) +
                               Unreadable(int(result.skipped.size())));
@@ -146,7 +158,7 @@ void ExportSearchablePdf(Station& station) {
 
 void FindBlankPages(Station& station) {
     JudgePages<bool>(
-        station, "Find Blank Pages",
+        station, QCoreApplication::translate("Recognize", "Find Blank Pages"),
         [](const RecordPage& page, int) {
             PageImage image(page.path);
             return BlankDetector::Judge(image.Stored(), image.XRes()).blank;
@@ -158,8 +170,9 @@ void FindBlankPages(Station& station) {
             return true;
         },
         [](int changed) {
-            return changed == 1 ? QString("1 blank page has been marked.")
-                                : QString("%1 blank pages have been marked.").arg(changed);
+            return changed == 1 ? QCoreApplication::translate("Recognize", "1 blank page has been marked.")
+                                : QCoreApplication::translate("Recognize", "%1 blank pages have been marked.")
+                                      .arg(changed);
         });
 }
 
@@ -170,7 +183,7 @@ void FindTurnedPages(Station& station) {
     }
     std::vector<std::unique_ptr<OrientationDetector>> detectors(size_t(PageThreads(0)));
     JudgePages<OrientationDetector::Guess>(
-        station, "Find Turned Pages",
+        station, QCoreApplication::translate("Recognize", "Find Turned Pages"),
         [&](const RecordPage& page, int slot) {
             PageImage image(page.path);
             if (!detectors[size_t(slot)])
@@ -184,9 +197,12 @@ void FindTurnedPages(Station& station) {
             return true;
         },
         [](int changed) {
-            return changed == 1 ? QString("1 turned page has been found; it will be turned on commit.")
-                                : QString("%1 turned pages have been found; they will be turned on commit.")
-                                      .arg(changed);
+            return changed == 1
+                       ? QCoreApplication::translate(
+                             "Recognize", "1 turned page has been found; it will be turned on commit.")
+                       : QCoreApplication::translate(
+                             "Recognize", "%1 turned pages have been found; they will be turned on commit.")
+                             .arg(changed);
         });
 }
 

@@ -17,9 +17,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& style) {
     return label;
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("ViewLabels", text);
-}
 } // namespace
 
 ViewLabels::ViewLabels(ReviewWindow& window) : m_window(window) {
@@ -35,17 +32,18 @@ ViewLabels::ViewLabels(ReviewWindow& window) : m_window(window) {
 QStringList ViewLabels::StateWords(const IndexRecord& record) {
     QStringList words;
     if (IndexRecord::IsTrue(record.Deleted))
-        words << Tr("Deleted");
+        words << QCoreApplication::translate("ViewLabels", "Deleted");
     if (IndexRecord::IsTrue(record.MarkedForRescan))
-        words << Tr("Marked");
+        words << QCoreApplication::translate("ViewLabels", "Marked");
     if (record.RotationDegrees != 0)
-        words << Tr("Turn %1°").arg(record.RotationDegrees);
+        words << QCoreApplication::translate("ViewLabels", "Turn %1°").arg(record.RotationDegrees);
     return words;
 }
 
 std::array<QString, 2> ViewLabels::ViewNames(int fixedImageMode) {
     if (fixedImageMode == 1 || fixedImageMode == 2)
-        return {Tr("Original"), Tr("Enhanced")};
+        return {QCoreApplication::translate("ViewLabels", "Original"),
+                QCoreApplication::translate("ViewLabels", "Enhanced")};
     return {};
 }
 
