@@ -1,12 +1,27 @@
 // vantrel-batch: the station's engines on the command line, without a display.
 #include "cli/CleanCommand.h"
 #include "cli/CliDispatcher.h"
+#include "cli/CommitCommand.h"
+#include "cli/EnhanceCommand.h"
+#include "cli/ListCommand.h"
+#include "cli/MakeIndexCommand.h"
+#include "cli/RotateCommand.h"
+#include "cli/SortCommand.h"
 
 #include <QCoreApplication>
 #include <iostream>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const CliDispatcher dispatcher({CleanCommand()});
+    // One line per subcommand, in the order --help lists them.
+    const CliDispatcher dispatcher({
+        CleanCommand(),
+        EnhanceCommand(),
+        RotateCommand(),
+        CommitCommand(),
+        SortCommand(),
+        MakeIndexCommand(),
+        ListCommand(),
+    });
     return dispatcher.Run(app.arguments().mid(1), std::cout, std::cerr);
 }

@@ -1,5 +1,6 @@
 // vantrel-batch as an operator runs it: its exit status, its messages, and an
 // output that is the same as the station's own engine makes.
+#include "cli/BatchProcess.h"
 #include "components/cleanup/CleanupEngine.h"
 #include "components/pagemaker/PageMaker.h"
 #include "platform/ScriptedPrompts.h"
@@ -12,24 +13,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Result {
-    int exit = -1;
-    QString out, err;
-};
+using batchprocess::Result;
 
-// Runs the program without a display, as on a server.
 Result RunBatch(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(VANTREL_BATCH, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return batchprocess::Run(args);
 }
 
 bool SamePixels(const QString& a, const QString& b) {
