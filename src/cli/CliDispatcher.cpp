@@ -12,9 +12,11 @@ bool IsHelp(const QString& arg) {
 void CliDispatcher::Usage(std::ostream& to) const {
     to << "Usage: vantrel-batch COMMAND [ARGUMENTS...]\n"
           "       vantrel-batch COMMAND --help\n\nCommands:\n";
+    size_t width = 0;
     for (const CliCommand& c : m_commands)
-        to << "  " << c.name << std::string(std::max<size_t>(2, 10 - std::string(c.name).size()), ' ')
-           << c.summary << "\n";
+        width = std::max(width, std::string(c.name).size());
+    for (const CliCommand& c : m_commands)
+        to << "  " << c.name << std::string(width + 2 - std::string(c.name).size(), ' ') << c.summary << "\n";
 }
 
 const CliCommand* CliDispatcher::Find(const QString& name) const {

@@ -2,7 +2,6 @@
 
 #include "cli/IndexJob.h"
 #include "commit/CommitCommands.h"
-#include "platform/SystemError.h"
 
 namespace {
 const char* const Help = "Usage: vantrel-batch commit INDEX [--from N] [--to N] [--jobs N] [--shard K/N]\n"
@@ -22,14 +21,9 @@ const char* const Help = "Usage: vantrel-batch commit INDEX [--from N] [--to N] 
                          "wrong, 130 stopped by Ctrl+C or SIGTERM.\n";
 
 int Run(const QStringList& args, std::ostream& out, std::ostream& err) {
-    IndexJob job({"commit", {}, {}, true, true, true, 1}, out, err);
-    if (!job.Open(args))
-        return job.ExitCode();
-    try {
-        return job.Finish(Commit::CommitRange(job.station(), job.Numbers(), job.Workers(), job.Progress()));
-    } catch (const std::exception& e) {
-        return job.Fail(QString::fromLocal8Bit(e.what()));
-    }
+    return IndexJob::Run({"commit", {}, {}, true, true, true, 1}, args, out, err, [](IndexJob& job) {
+        return Commit::CommitRange(job.station(), job.Numbers(), job.Workers(), job.Progress());
+    });
 }
 } // namespace
 

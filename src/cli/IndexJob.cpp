@@ -151,3 +151,16 @@ int IndexJob::Fail(const QString& error) {
     m_err << "vantrel-batch " << m_spec.command << ": " << error.toStdString() << "\n";
     return CliExit::Failed;
 }
+
+int IndexJob::Run(Spec spec, const QStringList& args, std::ostream& out, std::ostream& err,
+                  const std::function<std::optional<JobTally>(IndexJob&)>& body) {
+    IndexJob job(std::move(spec), out, err);
+    if (!job.Open(args))
+        return job.ExitCode();
+    try {
+        const std::optional<JobTally> tally = body(job);
+        return tally ? job.Finish(*tally) : CliExit::Usage;
+    } catch (const std::exception& e) {
+        return job.Fail(QString::fromLocal8Bit(e.what()));
+    }
+}

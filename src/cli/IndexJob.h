@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Events.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -31,6 +32,12 @@ public:
 
     IndexJob(Spec spec, std::ostream& out, std::ostream& err);
     ~IndexJob();
+
+    // The whole of a subcommand over records: opened from `args`, `body`
+    // run (it may refuse its own options by returning nothing after a
+    // message; exit 2), the summary printed, an error reported.
+    static int Run(Spec spec, const QStringList& args, std::ostream& out, std::ostream& err,
+                   const std::function<std::optional<JobTally>(IndexJob&)>& body);
 
     // Parses the arguments and opens the index; false (message printed,
     // ExitCode set) on bad input.

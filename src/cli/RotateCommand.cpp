@@ -15,19 +15,16 @@ const char* const Help =
     "command line was wrong, 130 stopped by Ctrl+C or SIGTERM.\n";
 
 int Run(const QStringList& args, std::ostream& out, std::ostream& err) {
-    IndexJob job({"rotate", {"by"}, {}, true, false, true, 1}, out, err);
-    if (!job.Open(args))
-        return job.ExitCode();
-    const QString by = job.Args().Value("by");
-    if (by != "90" && by != "180" && by != "270") {
-        err << "vantrel-batch rotate: --by needs 90, 180 or 270\n";
-        return CliExit::Usage;
-    }
-    try {
-        return job.Finish(BatchRotate::RotateRange(job.station(), job.Numbers(), by.toInt(), job.Progress()));
-    } catch (const std::exception& e) {
-        return job.Fail(QString::fromLocal8Bit(e.what()));
-    }
+    return IndexJob::Run({"rotate", {"by"}, {}, true, false, true, 1}, args, out, err,
+                         [&](IndexJob& job) -> std::optional<JobTally> {
+                             const QString by = job.Args().Value("by");
+                             if (by != "90" && by != "180" && by != "270") {
+                                 err << "vantrel-batch rotate: --by needs 90, 180 or 270\n";
+                                 return std::nullopt;
+                             }
+                             return BatchRotate::RotateRange(job.station(), job.Numbers(), by.toInt(),
+                                                             job.Progress());
+                         });
 }
 } // namespace
 

@@ -5,6 +5,9 @@
 #include "cli/EnhanceCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MakeIndexCommand.h"
+#include "cli/RemoveBlankCommand.h"
+#include "cli/RemoveFixedCommand.h"
+#include "cli/ReplaceEnhancedCommand.h"
 #include "cli/RotateCommand.h"
 #include "cli/SortCommand.h"
 
@@ -19,6 +22,9 @@ int main(int argc, char** argv) {
         EnhanceCommand(),
         RotateCommand(),
         CommitCommand(),
+        ReplaceEnhancedCommand(),
+        RemoveFixedCommand(),
+        RemoveBlankCommand(),
         SortCommand(),
         MakeIndexCommand(),
         ListCommand(),

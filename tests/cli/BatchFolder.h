@@ -46,9 +46,12 @@ inline QString Make(const QString& folder, const Options& o = {}) {
         QByteArray enhanced;
         if (i % 5 == 3)
             enhanced = QFile::encodeName(Page(folder + QString("/E%1.TIF").arg(i), uint32_t(100 + i), o));
-        records.push_back(fixtures::Record(QFile::encodeName(image), int16_t(i % 4 * 90),
-                                           int16_t(i % 7 == 5 ? -1 : 0), 0,
-                                           int16_t(enhanced.isEmpty() ? 0 : -1), enhanced));
+        IndexRecord rec =
+            fixtures::Record(QFile::encodeName(image), int16_t(i % 4 * 90), int16_t(i % 7 == 5 ? -1 : 0), 0,
+                             int16_t(enhanced.isEmpty() ? 0 : -1), enhanced);
+        // Sizes out of name order, as a record read long ago may hold.
+        rec.FileSize = (i * 7 % 10) * 1000 + 1;
+        records.push_back(rec);
     }
     const QString index = folder + "/job.idx";
     fixtures::WriteIndex(index, records);

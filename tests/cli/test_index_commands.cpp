@@ -5,6 +5,7 @@
 #include "cli/BatchProcess.h"
 #include "cli/RecordLocks.h"
 #include "commit/CommitCommands.h"
+#include "commit/FixedImageCommands.h"
 #include "enhance/BatchEnhance.h"
 #include "fixtures/Fixtures.h"
 #include "indexing/SortCommands.h"
@@ -88,6 +89,7 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
         QStringList args; // after the index
         std::function<void(Window&)> window;
         int exit = 0;
+        bool belowThirdPage = false; // --below-kb the size of record 3's image
     };
     const int n = 10;
     const QString all = QString::number(n);
@@ -117,6 +119,26 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
              w.AnswerRange("1", all);
              Commit::ProcessMultipleImages(w.station);
          }},
+        {"replace-enhanced",
+         {"replace-enhanced"},
+         [&](Window& w) {
+             w.AnswerRange("1", all);
+             FixedImages::ReplaceWithEnhanced(w.station);
+         }},
+        {"remove-fixed",
+         {"remove-fixed"},
+         [&](Window& w) {
+             w.AnswerRange("1", all);
+             FixedImages::RemoveFixedImages(w.station);
+         }},
+        {"remove-blank below the third page's size",
+         {"remove-blank"},
+         [](Window& w) {
+             w.station.LoadRecord(3);
+             FixedImages::RemoveBlankPages(w.station);
+         },
+         0,
+         true},
         {"sort by size",
          {"sort", "--by", "size"},
          [](Window& w) { SortCommands::SortIndex(w.station, IndexSort::Key::Size); }},
@@ -132,16 +154,24 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
         const QString w = Folder("w"), c = Folder("c");
         const QString windowIndex = batchfolder::Make(w, options);
         const QString cliIndex = batchfolder::Make(c, options);
+        const auto original = fixtures::ReadIndex(cliIndex);
         {
             Window window(windowIndex, Registry(), dir.filePath("prog"));
             row.window(window);
         }
-        const Result r = Batch(QStringList{row.args[0], cliIndex} + row.args.mid(1));
+        QStringList args = QStringList{row.args[0], cliIndex} + row.args.mid(1);
+        if (row.belowThirdPage)
+            args << "--below-kb" << QString::number(QFileInfo(c + "/P002.TIF").size() / 1024.0, 'g', 17);
+        const Result r = Batch(args);
         EXPECT_EQ(r.exit, row.exit) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("done,")) << r.err.toStdString();
         const auto windowFiles = batchfolder::ContentsAs(w, c);
         const auto cliFiles = batchfolder::Contents(c);
         EXPECT_EQ(fixtures::ReadIndex(cliIndex), Records(windowFiles.at("job.idx")));
+        // The batch lists its pages in name order already: only that sort leaves it as it was.
+        if (QString(row.what) != "sort by name") {
+            EXPECT_NE(fixtures::ReadIndex(cliIndex), original) << "the command changed no record";
+        }
         EXPECT_TRUE(windowFiles == cliFiles) << "the files of the two batches differ";
     }
 }
@@ -294,7 +324,7 @@ TEST_F(IndexCommands, ListPrintsEachRecordAsALineOrAJsonObject) {
     ASSERT_EQ(plain.exit, 0) << plain.err.toStdString();
     const QStringList lines = plain.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], "4\t0 1 0 270\t0\t" + folder + "/P003.TIF\t" + folder + "/E3.TIF");
+    EXPECT_EQ(lines[0], "4\t0 1 0 270\t1001\t" + folder + "/P003.TIF\t" + folder + "/E3.TIF");
 
     const Result json = Batch({"list", index, "--json"});
     ASSERT_EQ(json.exit, 0) << json.err.toStdString();
