@@ -340,3 +340,41 @@ TEST_F(IndexCommands, ListPrintsEachRecordAsALineOrAJsonObject) {
 }
 
 } // namespace
+
+namespace {
+
+// The scripts in scripts/slurm on the cluster that scripts/services.sh starts.
+TEST_F(IndexCommands, SlurmArrayOfFourShardsLeavesWhatOneRunLeavesAndReportsTheBatch) {
+    const QByteArray conf = qgetenv("VANTREL_SLURM_CONF");
+    if (conf.isEmpty())
+        GTEST_SKIP() << "no Slurm cluster: start the test services (scripts/services.sh) to run this test";
+    batchfolder::Options o;
+    o.pages = 14;
+    const QString folder = Folder("slurm");
+    const auto whole = RunFresh(*this, folder, o, {"enhance", "--jobs", "1"}, Registry());
+    const QString index = batchfolder::Make(folder, o);
+
+    QProcess submit;
+    QProcessEnvironment env = batchprocess::Environment(Registry());
+    env.insert("SLURM_CONF", QString::fromLocal8Bit(conf));
+    env.insert("VANTREL_BATCH", VANTREL_BATCH);
+    env.insert("VANTREL_SLURM_LOGS", dir.path());
+    submit.setProcessEnvironment(env);
+    submit.start(VANTREL_SOURCE_DIR "/scripts/slurm/submit", {"--wait", index, "4", "enhance"});
+    ASSERT_TRUE(submit.waitForFinished(300000));
+    EXPECT_EQ(submit.exitCode(), 0) << submit.readAllStandardError().toStdString();
+
+    // The report: one JSON object per record, every record enhanced.
+    const QString report = index + ".json";
+    const QStringList lines = QString::fromUtf8(fixtures::ReadBytes(report)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), o.pages);
+    for (int i = 0; i < o.pages; ++i) {
+        const QJsonObject record = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+        EXPECT_EQ(record["record"].toInt(), i + 1);
+        EXPECT_TRUE(record["enhanced"].toBool()) << i;
+    }
+    QFile::remove(report);
+    EXPECT_TRUE(batchfolder::Contents(folder) == whole) << "the array left other bytes than one run";
+}
+
+} // namespace
