@@ -1,5 +1,7 @@
 #include "cli/CliDispatcher.h"
 
+#include "cli/ManPage.h"
+
 #include <algorithm>
 #include <string>
 
@@ -30,6 +32,10 @@ int CliDispatcher::Run(const QStringList& args, std::ostream& out, std::ostream&
     if (args.isEmpty()) {
         Usage(err);
         return CliExit::Usage;
+    }
+    if (args[0] == "--man") { // the build makes the manual page with it
+        WriteManPage(m_commands, out);
+        return CliExit::Ok;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
         const CliCommand* about = args.size() > 1 ? Find(args[1]) : nullptr;

@@ -128,3 +128,22 @@ TEST_F(VantrelBatch, AnswersHelpAndRefusesAWrongCommandLine) {
     }
     EXPECT_FALSE(QFile::exists(Path("o.tif")));
 }
+
+TEST_F(VantrelBatch, ManualPageHoldsEveryCommandsHelp) {
+    const Result list = RunBatch({"--help"});
+    const Result man = RunBatch({"--man"});
+    ASSERT_EQ(man.exit, 0);
+    int commands = 0;
+    for (const QString& line : list.out.section("Commands:\n", 1).split('\n', Qt::SkipEmptyParts)) {
+        const QString name = line.trimmed().section(' ', 0, 0);
+        ++commands;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(man.out.contains(".SS " + QString(name).replace("-", "\\-") + "\n"));
+        // The help's lines as roff keeps them (minus signs escaped).
+        const Result help = RunBatch({name, "--help"});
+        for (const QString& text : help.out.split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(man.out.contains(QString(text).replace("\\", "\\e").replace("-", "\\-")))
+                << text.toStdString();
+    }
+    EXPECT_GT(commands, 1);
+}
