@@ -2,6 +2,7 @@
 #include "cli/CleanCommand.h"
 #include "cli/CliDispatcher.h"
 #include "cli/CommitCommand.h"
+#include "cli/ConvertCommand.h"
 #include "cli/EnhanceCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MakeIndexCommand.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         ReplaceEnhancedCommand(),
         RemoveFixedCommand(),
         RemoveBlankCommand(),
+        ConvertCommand(),
+        ResizeCommand(),
         SortCommand(),
         MakeIndexCommand(),
         ListCommand(),

@@ -6,6 +6,8 @@
 #include "cli/RecordLocks.h"
 #include "commit/CommitCommands.h"
 #include "commit/FixedImageCommands.h"
+#include "components/cleanup/CleanupEngine.h"
+#include "enhance/BatchConvert.h"
 #include "enhance/BatchEnhance.h"
 #include "fixtures/Fixtures.h"
 #include "indexing/SortCommands.h"
@@ -28,6 +30,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Records as the failure messages show them.
 void PrintTo(const IndexRecord& r, std::ostream* os) {
     *os << "{deleted " << r.Deleted << ", enhanced " << r.Enhanced << ", rotation " << r.RotationDegrees
@@ -38,6 +44,18 @@ void PrintTo(const IndexRecord& r, std::ostream* os) {
 namespace {
 
 using batchprocess::Result;
+
+// The files that only one side has, or that differ.
+QStringList Differing(const std::map<QString, QByteArray>& a, const std::map<QString, QByteArray>& b) {
+    QStringList names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes)
+            names << name;
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name))
+            names << name;
+    return names;
+}
 
 std::vector<IndexRecord> Records(const QByteArray& index) {
     std::vector<IndexRecord> records;
@@ -93,6 +111,8 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
     };
     const int n = 10;
     const QString all = QString::number(n);
+    const QString resizeIni = dir.filePath("resize.ini");
+    fixtures::WriteBytes(resizeIni, "[Resize]\nEnabled=1\nMode=Percent\nPercent=50\n");
     const Row rows[] = {
         {"enhance",
          {"enhance", "--jobs", "2"},
@@ -139,6 +159,15 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
          },
          0,
          true},
+        {"resize to half with a settings file",
+         {"resize", "--jobs", "2", "--settings", "RESIZE_INI"},
+         [&](Window& w) {
+             w.station.Engine().LoadSettings(resizeIni);
+             w.prompts.OnModal(
+                 [](QDialog&) { return int(QDialog::Accepted); }); // the operation dialog as loaded
+             BatchConvert::Run(w.station, BatchConvert::Job::Resize);
+         },
+         1},
         {"sort by size",
          {"sort", "--by", "size"},
          [](Window& w) { SortCommands::SortIndex(w.station, IndexSort::Key::Size); }},
@@ -160,6 +189,7 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
             row.window(window);
         }
         QStringList args = QStringList{row.args[0], cliIndex} + row.args.mid(1);
+        args.replaceInStrings("RESIZE_INI", resizeIni);
         if (row.belowThirdPage)
             args << "--below-kb" << QString::number(QFileInfo(c + "/P002.TIF").size() / 1024.0, 'g', 17);
         const Result r = Batch(args);
@@ -172,7 +202,7 @@ TEST_F(IndexCommands, SubcommandsLeaveTheRecordsAndFilesTheWindowCommandsLeave) 
         if (QString(row.what) != "sort by name") {
             EXPECT_NE(fixtures::ReadIndex(cliIndex), original) << "the command changed no record";
         }
-        EXPECT_TRUE(windowFiles == cliFiles) << "the files of the two batches differ";
+        EXPECT_EQ(Differing(windowFiles, cliFiles), QStringList{});
     }
 }
 
