@@ -5,7 +5,7 @@
 #include "cli/Interrupt.h"
 #include "cli/StderrPrompts.h"
 #include "indexing/IndexMaker.h"
-#include "indexing/IndexMakerUi.h"
+#include "indexing/SilentIndexMakerUi.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "store/Station.h"
@@ -31,18 +31,8 @@ const char* const Help = "Usage: vantrel-batch make-index DIR OUT.idx [--pattern
 
 // No window: nothing is shown but the summary, and the pause the window
 // makes between directories (so the operator can read the lines) is left out.
-class Headless : public IndexMakerUi, public Events, public Clock {
+class Headless : public SilentIndexMakerUi, public Events, public Clock {
 public:
-    void RunStarting() override {}
-    void ShowProgress() override {}
-    void RunEnded() override {}
-    void HideProgress() override {}
-    void SetDoing(const QString&) override {}
-    void SetFile(const QString&) override {}
-    void SetTimeTook(const QString&) override {}
-    void SetEstTime(const QString&) override {}
-    void SetBar(double, double) override {}
-    bool TextsDue() override { return false; }
     bool Canceled() override { return Interrupt::Requested(); }
     void YieldEvents() override {}
     void SetBusyCursor(bool) override {}
