@@ -3,15 +3,15 @@
 //   repeated to PAGES), with the curve expected on more cores from the two;
 //   commit --jobs 2 against --jobs 1 over 1,000 A4 G4 pages to be turned;
 //   one vantrel-batch process per page against one unpaper process per page.
-// Usage: bench_batch [PAGES (200)] [UNPAPER_PAGES (10)] [PAGES_DIR]
+// Usage: bench_batch [PAGES (200)] [UNPAPER_PAGES (10)] [PAGES_DIR (../shared/pages of the source)]
 #include "common/BenchIndex.h"
 #include "common/BenchPages.h"
 #include "store/IndexRecord.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -65,7 +65,11 @@ void Ratio(const char* what, double one, double two, int pages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The drawn pages need fonts; no display is needed for them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
     const int unpaperPages = argc > 2 ? std::atoi(argv[2]) : 10;
     const QString pagesDir = argc > 3 ? argv[3] : PAGES_DIR;
