@@ -104,6 +104,8 @@ void StoreRecord(Station& station, const RecordTask& task) {
     station.CurrentRecord = task.record;
     station.HeldRecordNumber = task.number;
     station.StoreHeldRecord();
+    // Stored: the next read must not write it again.
+    station.HeldRecordNumber = 0;
 }
 
 } // namespace
