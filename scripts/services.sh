@@ -10,6 +10,16 @@ stop_services() {
   for pid in "${_service_pids[@]:-}"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
+  # Some (slurmctld) still write their state while they stop.
+  local _ pid alive
+  for _ in $(seq 1 50); do
+    alive=0
+    for pid in "${_service_pids[@]:-}"; do
+      [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && alive=1
+    done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
   rm -rf "$VANTREL_SERVICES_DIR"
 }
 
@@ -110,10 +120,80 @@ start_cups() {
   fi
 }
 
+# A single-node Slurm cluster of its own (munged, slurmctld, slurmd on
+# loopback, free ports, state in the services folder) for the job array test.
+# VANTREL_SLURM_CONF names its configuration; unset when Slurm cannot start.
+start_slurm() {
+  if ! command -v slurmctld >/dev/null || ! command -v munged >/dev/null; then
+    echo "services: slurm-wlm or munge not installed; the Slurm test will be skipped"
+    return
+  fi
+  local dir="$VANTREL_SERVICES_DIR/slurm" host ports
+  host=$(hostname -s)
+  mkdir -p "$dir/state" "$dir/spool"
+  head -c 1024 /dev/urandom >"$dir/munge.key"
+  chmod 400 "$dir/munge.key"
+  /usr/sbin/munged -F -f --key-file="$dir/munge.key" --socket="$dir/munge.sock" \
+    --pid-file="$dir/munged.pid" --log-file="$dir/munged.log" --seed-file="$dir/munge.seed" \
+    >"$dir/munged.out" 2>&1 &
+  _service_pids+=($!)
+  ports=$(/usr/bin/python3 -c 'import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])')
+  cat >"$dir/slurm.conf" <<CONF
+ClusterName=vantrel
+SlurmctldHost=$host(127.0.0.1)
+SlurmctldPort=${ports% *}
+SlurmdPort=${ports#* }
+AuthType=auth/munge
+AuthInfo=socket=$dir/munge.sock
+CredType=cred/munge
+SlurmUser=$(id -un)
+SlurmdUser=$(id -un)
+StateSaveLocation=$dir/state
+SlurmdSpoolDir=$dir/spool
+SlurmctldPidFile=$dir/slurmctld.pid
+SlurmdPidFile=$dir/slurmd.pid
+SlurmctldLogFile=$dir/slurmctld.log
+SlurmdLogFile=$dir/slurmd.log
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+SchedulerType=sched/builtin
+SelectType=select/cons_tres
+SelectTypeParameters=CR_Core
+ReturnToService=2
+MpiDefault=none
+NodeName=$host NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNKNOWN
+PartitionName=batch Nodes=$host Default=YES MaxTime=INFINITE State=UP
+CONF
+  local _
+  for _ in $(seq 1 50); do
+    [ -S "$dir/munge.sock" ] && break
+    sleep 0.1
+  done
+  SLURM_CONF="$dir/slurm.conf" /usr/sbin/slurmctld -D -c >"$dir/slurmctld.out" 2>&1 &
+  _service_pids+=($!)
+  SLURM_CONF="$dir/slurm.conf" /usr/sbin/slurmd -D >"$dir/slurmd.out" 2>&1 &
+  _service_pids+=($!)
+  for _ in $(seq 1 100); do
+    if SLURM_CONF="$dir/slurm.conf" timeout 5 sinfo -h -o %t 2>/dev/null | grep -qx idle; then
+      export VANTREL_SLURM_CONF="$dir/slurm.conf"
+      echo "services: Slurm on $host, ports $ports"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "services: Slurm did not start (see $dir/*.log); the Slurm test will be skipped"
+}
+
 start_services() {
   start_xvfb
   start_smtp
   start_smtp_auth
   start_sane
   start_cups
+  start_slurm
 }

@@ -7,7 +7,8 @@
 // gathers them); the walk itself looks lengths up on two threads.
 #include "common/RatioReporter.h"
 #include "indexing/DirListBox.h"
-#include "indexing/IndexMakerUi.h"
+#include "indexing/IndexMaker.h"
+#include "indexing/SilentIndexMakerUi.h"
 #include "indexing/frmCreateIndex.h"
 #include "jobs/BatchJob.h"
 #include "platform/Clock.h"
@@ -88,20 +89,7 @@ void IndexMakerWindow(benchmark::State& state) {
     UnloadBatchDialogs(station);
 }
 
-struct NoWindow : IndexMakerUi {
-    void RunStarting() override {}
-    void ShowProgress() override {}
-    void RunEnded() override {}
-    void HideProgress() override {}
-    void SetDoing(const QString&) override {}
-    void SetFile(const QString&) override {}
-    void SetTimeTook(const QString&) override {}
-    void SetEstTime(const QString&) override {}
-    void SetBar(double, double) override {}
-    bool TextsDue() override { return false; }
-    bool Canceled() override { return false; }
-    void YieldEvents() override {}
-};
+using NoWindow = SilentIndexMakerUi;
 
 void IndexMakerWalk(benchmark::State& state) {
     ScriptedPrompts prompts;

@@ -1,5 +1,6 @@
 #include "cli/CliDispatcher.h"
 
+#include "cli/ManPage.h"
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -19,8 +20,11 @@ void CliDispatcher::Usage(std::ostream& to) const {
     to << QCoreApplication::translate("CliDispatcher", "Usage: vantrel-batch COMMAND [ARGUMENTS...]\n"
                                                        "       vantrel-batch COMMAND --help\n\nCommands:\n")
               .toStdString();
+    size_t width = 0;
     for (const CliCommand& c : m_commands)
-        to << "  " << c.name << std::string(std::max<size_t>(2, 10 - std::string(c.name).size()), ' ')
+        width = std::max(width, std::string(c.name).size());
+    for (const CliCommand& c : m_commands)
+        to << "  " << c.name << std::string(width + 2 - std::string(c.name).size(), ' ')
            << Translated(c.summary) << "\n";
 }
 
@@ -35,6 +39,10 @@ int CliDispatcher::Run(const QStringList& args, std::ostream& out, std::ostream&
     if (args.isEmpty()) {
         Usage(err);
         return CliExit::Usage;
+    }
+    if (args[0] == "--man") { // the build makes the manual page with it
+        WriteManPage(m_commands, out);
+        return CliExit::Ok;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
         const CliCommand* about = args.size() > 1 ? Find(args[1]) : nullptr;

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 Prompts::Answer StderrPrompts::MessageBox(const QString& text, const QString& title, Buttons buttons) {
+    ++m_messages;
     m_err << title.toStdString() << ": " << text.toStdString() << "\n";
     return buttons == YesNo || buttons == YesNoCancel ? Yes : Ok;
 }

@@ -17,6 +17,10 @@ public:
     QString FolderDialog(const QString& title, const QString& initial) override;
     int RunModal(QDialog& dialog) override;
 
+    // Messages written so far.
+    int Messages() const { return m_messages; }
+
 private:
     std::ostream& m_err;
+    int m_messages = 0;
 };

@@ -5,6 +5,7 @@
 #include "components/imageview/ImageView.h"
 #include "jobs/BatchJob.h"
 #include "jobs/ProgressBar.h"
+#include "jobs/RecordPipeline.h"
 #include "jobs/frmBatchSettings.h"
 #include "jobs/frmStatusDialog.h"
 #include "platform/Fs.h"
@@ -84,6 +85,7 @@ public:
 
     frmStatusDialog& Dialog() { return m_job.Dialog(); }
     bool Canceled() const { return m_job.Canceled(); }
+    void Yield() { m_job.Yield(); }
 
     // Before the record's commit: focus, the record's lines, the bar and DoTimes.
     void ShowRecord(int32_t number) {
@@ -117,6 +119,18 @@ private:
     bool m_finished = false;
 };
 
+// The commit's records on the progress dialog: each record's lines as it starts.
+class WindowProgress : public JobProgress {
+public:
+    explicit WindowProgress(CommitJob& job) : m_job(job) {}
+    bool Canceled() override { return m_job.Canceled(); }
+    void Started(int32_t number, const IndexRecord&) override { m_job.ShowRecord(number); }
+    void Waiting() override { m_job.Yield(); }
+
+private:
+    CommitJob& m_job;
+};
+
 } // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -144,13 +158,11 @@ void ExchangeFiles(const std::string& image, const std::string& enhanced) {
     fs::Rename(formerCopy, enhanced);
 }
 
-void CommitRecord(Station& station) {
-    IndexRecord& rec = station.CurrentRecord;
-    const std::string image = station.Native(rec.ImagePathTrimmed());
-    const std::string enhanced = station.Native(rec.EnhancedPathTrimmed());
-
+void CommitFiles(IndexRecord& rec, const std::string& image, const std::string& enhanced,
+                 const ViewHooks* views) {
     if (IndexRecord::IsTrue(rec.Deleted)) {
-        CloseViews(station);
+        if (views)
+            views->close();
         if (modDebugLog::FileExists(image))
             fs::Remove(image);
         if (modDebugLog::FileExists(enhanced))
@@ -161,15 +173,18 @@ void CommitRecord(Station& station) {
     }
 
     if (modDebugLog::FileExists(image)) {
-        SaveShown(station, image);
+        if (views)
+            views->saveShown(image);
+        else
+            imageview::SaveTurned(image, imageview::QuarterTurns(rec.RotationDegrees));
         // The file now holds the turn: shown or committed again, it must not turn twice.
         rec.RotationDegrees = 0;
     }
     // The views hold no file open here; they are emptied before the files are
     // moved. A record that was only saved keeps its view, which shows what the
     // file now holds, and the neighbouring page decoded ahead with it.
-    if (IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(enhanced))
-        CloseViews(station);
+    if (views && IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(enhanced))
+        views->close();
 
     if (IndexRecord::IsTrue(rec.Enhanced) && !modDebugLog::FileExists(image) &&
         modDebugLog::FileExists(enhanced)) {
@@ -180,6 +195,29 @@ void CommitRecord(Station& station) {
     if (IndexRecord::IsTrue(rec.Enhanced) && modDebugLog::FileExists(image) &&
         modDebugLog::FileExists(enhanced) && !SameFile(image, enhanced))
         ExchangeFiles(image, enhanced);
+}
+
+void CommitRecord(Station& station) {
+    IndexRecord& rec = station.CurrentRecord;
+    const ViewHooks views{[&] { CloseViews(station); },
+                          [&](const std::string& image) { SaveShown(station, image); }};
+    CommitFiles(rec, station.Native(rec.ImagePathTrimmed()), station.Native(rec.EnhancedPathTrimmed()),
+                &views);
+}
+
+JobTally CommitRange(Station& station, const std::vector<int32_t>& numbers, int workers,
+                     JobProgress& progress) {
+    // No view may hold a file that a worker turns or moves.
+    CloseViews(station);
+    const auto prepare = [&](RecordTask& task) {
+        const std::string image = station.Native(task.record.ImagePathTrimmed());
+        const std::string enhanced = station.Native(task.record.EnhancedPathTrimmed());
+        task.work = [image, enhanced](IndexRecord& rec) {
+            CommitFiles(rec, image, enhanced, nullptr);
+            return RecordOutcome::Done;
+        };
+    };
+    return RecordPipeline::Run(station, numbers, {workers, true}, progress, prepare);
 }
 
 void ReportError(Station& station, const SystemError& error, bool currentImage) {
@@ -327,19 +365,19 @@ void ProcessMultipleImages(Station& station) {
     try {
         CommitJob job(station, QCoreApplication::translate("Commit", "Processing Images"),
                       QCoreApplication::translate("Commit", "Closing index file"));
-        for (int32_t number = start; number <= end; ++number) {
-            if (job.Canceled()) {
-                station.prompts.MessageBox(QCoreApplication::translate("Commit", Canceled), AppTitle,
-                                           Prompts::OkOnly);
-                job.Dialog().Canceled = false;
-                break;
-            }
-            station.LoadRecord(number);
-            station.ShowCurrentRecord();
-            job.ShowRecord(number);
-            CommitRecord(station);
+        std::vector<int32_t> numbers;
+        for (int32_t number = start; number <= end; ++number)
+            numbers.push_back(number);
+        WindowProgress progress(job);
+        const JobTally tally = CommitRange(station, numbers, station.JobWorkers, progress);
+        if (tally.stopped) {
+            station.prompts.MessageBox(QCoreApplication::translate("Commit", Canceled), AppTitle,
+                                       Prompts::OkOnly);
+            job.Dialog().Canceled = false;
         }
         job.Finish();
+        // The views were emptied for the workers: the last record committed is shown again.
+        station.ShowCurrentRecord();
         station.CommandBusy = false;
         station.prompts.MessageBox(
             QCoreApplication::translate(

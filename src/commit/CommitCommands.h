@@ -1,8 +1,12 @@
 #pragma once
+#include "jobs/JobProgress.h"
+
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 class Station;
 struct SystemError;
@@ -11,6 +15,27 @@ struct SystemError;
 // their files, turned images are saved turned, enhanced images take the
 // place of the images they were made from.
 namespace Commit {
+
+// What the window's image views do in a commit: let go of the files, and
+// save the image as shown.
+struct ViewHooks {
+    std::function<void()> close;
+    std::function<void(const std::string& image)> saveShown;
+};
+
+// The file work of one record's commit: a deleted record's files removed, the
+// image saved turned by the record's rotation, the enhanced image put in the
+// image's place. `rec` follows each completed step. Without views the image
+// file is turned directly; this touches nothing but the record and its files,
+// so workers run it side by side. Throws SystemError on the first failure.
+void CommitFiles(IndexRecord& rec, const std::string& image, const std::string& enhanced,
+                 const ViewHooks* views);
+
+// "Process Multiple Images" over `numbers` of the open index: records
+// committed in parallel, stored in record order; the first failure ends the
+// job (records started are finished and stored) and is rethrown.
+JobTally CommitRange(Station& station, const std::vector<int32_t>& numbers, int workers,
+                     JobProgress& progress);
 
 // The record commit of the held record (just loaded and shown). Throws
 // SystemError on the first failing file or image call; the record's flags

@@ -4,6 +4,7 @@
 #include "components/imageview/ImageView.h"
 #include "jobs/BatchJob.h"
 #include "jobs/ProgressBar.h"
+#include "jobs/RecordPipeline.h"
 #include "jobs/frmBatchSettings.h"
 #include "jobs/frmStatusDialog.h"
 #include "platform/Events.h"
@@ -47,6 +48,65 @@ void ReportError(Station& station, const std::exception& error) {
 }
 
 } // namespace
+
+RecordOutcome RemoveFixed(IndexRecord& rec, const std::string& image, const std::string& enhanced) {
+    const bool had = IndexRecord::IsTrue(rec.Enhanced);
+    // A record that names its image as its enhanced file keeps the image.
+    if (had && fs::IsRegularFile(enhanced) && !Commit::SameFile(enhanced, image)) {
+        try {
+            fs::MakeWritable(enhanced);
+        } catch (const SystemError&) {
+            // the deletion may still succeed
+        }
+        try {
+            fs::Remove(enhanced);
+        } catch (const SystemError&) {
+            // skipped: the flag goes all the same
+        }
+    }
+    rec.Enhanced = 0;
+    return had ? RecordOutcome::Done : RecordOutcome::Skipped;
+}
+
+bool ReplaceWithEnhanced(IndexRecord& rec, const std::string& image, const std::string& enhanced) {
+    if (!modDebugLog::FileExists(enhanced))
+        return false;
+    MoveOver(enhanced, image);
+    rec.Enhanced = 0;
+    return true;
+}
+
+bool MarkBlank(IndexRecord& rec, int32_t threshold) {
+    if (rec.FileSize >= threshold)
+        return false;
+    rec.Deleted = -1;
+    return true;
+}
+
+JobTally RemoveFixedRange(Station& station, const std::vector<int32_t>& numbers, JobProgress& progress) {
+    return RecordPipeline::Run(station, numbers, {1, false}, progress, [&](RecordTask& task) {
+        task.outcome = RemoveFixed(task.record, station.Native(task.record.ImagePathTrimmed()),
+                                   station.Native(task.record.EnhancedPathTrimmed()));
+    });
+}
+
+JobTally ReplaceWithEnhancedRange(Station& station, const std::vector<int32_t>& numbers,
+                                  JobProgress& progress) {
+    return RecordPipeline::Run(station, numbers, {1, true}, progress, [&](RecordTask& task) {
+        const std::string image = station.Native(task.record.ImagePathTrimmed());
+        const std::string enhanced = station.Native(task.record.EnhancedPathTrimmed());
+        task.work = [image, enhanced](IndexRecord& rec) {
+            return ReplaceWithEnhanced(rec, image, enhanced) ? RecordOutcome::Done : RecordOutcome::Skipped;
+        };
+    });
+}
+
+JobTally RemoveBlankRange(Station& station, const std::vector<int32_t>& numbers, int32_t threshold,
+                          JobProgress& progress) {
+    return RecordPipeline::Run(station, numbers, {1, false}, progress, [threshold](RecordTask& task) {
+        task.outcome = MarkBlank(task.record, threshold) ? RecordOutcome::Done : RecordOutcome::Skipped;
+    });
+}
 
 void RemoveFixedImages(Station& station) {
     QWidget* window = MainWindow(station);
@@ -96,29 +156,13 @@ void RemoveFixedImages(Station& station) {
             }
             station.LoadRecord(number);
             IndexRecord& rec = station.CurrentRecord;
-            if (IndexRecord::IsTrue(rec.Enhanced)) {
-                const std::string enhanced = station.Native(rec.EnhancedPathTrimmed());
-                const std::string image = station.Native(rec.ImagePathTrimmed());
-                // A record that names its image as its enhanced file keeps the image.
-                if (fs::IsRegularFile(enhanced) && !Commit::SameFile(enhanced, image)) {
-                    try {
-                        fs::MakeWritable(enhanced);
-                    } catch (const SystemError&) {
-                        // the deletion may still succeed
-                    }
-                    try {
-                        fs::Remove(enhanced);
-                    } catch (const SystemError&) {
-                        // skipped: the flag goes all the same
-                    }
-                }
-            }
+            RemoveFixed(rec, station.Native(rec.ImagePathTrimmed()),
+                        station.Native(rec.EnhancedPathTrimmed()));
             job.ShowRecord(
                 QCoreApplication::translate("FixedImages", "Record: %1 of %2")
                     .arg(FormatNumber(number, "#,###,0"), FormatNumber(station.RecordCount, "#,###,##0")),
                 number);
             job.Dialog().show();
-            rec.Enhanced = 0;
             job.Dialog().repaint();
             job.Yield(true);
             if (job.Canceled()) {
@@ -172,12 +216,9 @@ void ReplaceWithEnhanced(Station& station) {
                     if (ImageView* view = station.Ui->View(i))
                         view->CloseImage();
             IndexRecord& rec = station.CurrentRecord;
-            const std::string enhanced = station.Native(rec.EnhancedPathTrimmed());
-            if (modDebugLog::FileExists(enhanced)) {
-                MoveOver(enhanced, station.Native(rec.ImagePathTrimmed()));
-                rec.Enhanced = 0;
+            if (ReplaceWithEnhanced(rec, station.Native(rec.ImagePathTrimmed()),
+                                    station.Native(rec.EnhancedPathTrimmed())))
                 station.ShowCurrentRecord();
-            }
             frmStatusDialog& dialog = job.Dialog();
             dialog.lblDoing->setText(
                 QCoreApplication::translate("FixedImages",
@@ -225,8 +266,7 @@ void RemoveBlankPages(Station& station) {
             ++station.CurrentRecordNumber;
             station.LoadRecord(0);
             IndexRecord& rec = station.CurrentRecord;
-            if (rec.FileSize < threshold)
-                rec.Deleted = -1;
+            MarkBlank(rec, threshold);
             frmStatusDialog& dialog = job.Dialog();
             dialog.lblDoing->setText(
                 QCoreApplication::translate("FixedImages", "Deleting blank records - %1 of %2")

@@ -2,6 +2,7 @@
 
 #include "components/cleanup/CleanupEngine.h"
 #include "jobs/BatchJob.h"
+#include "jobs/RecordPipeline.h"
 #include "jobs/frmStatusDialog.h"
 #include "platform/Clock.h"
 #include "platform/Fs.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace BatchConvert {
 
@@ -61,26 +63,58 @@ QString FileName(const QByteArray& image) {
     return path.mid(last);
 }
 
-// Steps 5.2 and 5.3 for the record held. Throws when the copy or the engine fails.
-void ConvertRecord(Station& station, bool* madeCopy) {
-    IndexRecord& rec = station.CurrentRecord;
-    const QByteArray image = rec.ImagePathTrimmed();
-    if (!IndexRecord::IsTrue(rec.Enhanced)) {
-        rec.SetEnhancedPath(ConvertedPath(image));
-        const std::string target = station.Native(rec.EnhancedPathTrimmed());
-        if (!modDebugLog::FileExists(target)) {
-            fs::Copy(station.Native(image), target);
-            *madeCopy = true;
-        }
-        rec.Enhanced = -1;
-    }
-    station.Engine().ProcessFile(station.Native(image), station.Native(rec.EnhancedPathTrimmed()), false);
-}
-
 } // namespace
 
 QByteArray ConvertedPath(const QByteArray& image) {
     return image + image.right(4);
+}
+
+QByteArray TargetPath(const IndexRecord& rec) {
+    return IndexRecord::IsTrue(rec.Enhanced) ? rec.EnhancedPathTrimmed()
+                                             : ConvertedPath(rec.ImagePathTrimmed());
+}
+
+bool ConvertFiles(IndexRecord& rec, const std::string& image, const std::string& target,
+                  const CleanupSettings& settings) {
+    const IndexRecord before = rec;
+    bool madeCopy = false;
+    try {
+        if (!IndexRecord::IsTrue(rec.Enhanced)) {
+            rec.SetEnhancedPath(ConvertedPath(rec.ImagePathTrimmed()));
+            if (!modDebugLog::FileExists(target)) {
+                fs::Copy(image, target);
+                madeCopy = true;
+            }
+            rec.Enhanced = -1;
+        }
+        CleanupEngine::ProcessFileWith(image, target, settings);
+        return true;
+    } catch (const std::exception&) {
+        if (madeCopy) {
+            try {
+                fs::Remove(target);
+            } catch (const SystemError&) {
+                // The copy is only a stale duplicate of the image.
+            }
+        }
+        // A record whose enhanced image could not be made is left as it was,
+        // and so is its old enhanced image (the engine replaces it in one rename).
+        rec.Enhanced = before.Enhanced;
+        rec.EnhancedPath = before.EnhancedPath;
+        return false;
+    }
+}
+
+JobTally ConvertRange(Station& station, const std::vector<int32_t>& numbers, const CleanupSettings& settings,
+                      int workers, JobProgress& progress) {
+    const auto shared = std::make_shared<const CleanupSettings>(settings);
+    return RecordPipeline::Run(station, numbers, {workers, false}, progress, [&](RecordTask& task) {
+        const std::string image = station.Native(task.record.ImagePathTrimmed());
+        const std::string target = station.Native(TargetPath(task.record));
+        task.work = [shared, image, target](IndexRecord& rec) {
+            return ConvertFiles(rec, image, target, *shared) ? RecordOutcome::Done : RecordOutcome::Failed;
+        };
+    });
 }
 
 QString EstimateText(int32_t remaining, double seconds) {
@@ -141,24 +175,10 @@ void Run(Station& station, Job which) {
                 "BatchJob", "The index file has fewer records than when it was opened.");
             break;
         }
-        // A record whose enhanced image could not be made is left as it was,
-        // and so is its old enhanced image (the engine replaces it in one rename).
-        const IndexRecord before = station.CurrentRecord;
-        bool madeCopy = false;
-        try {
-            ConvertRecord(station, &madeCopy);
-        } catch (const std::exception&) {
+        IndexRecord& rec = station.CurrentRecord;
+        if (!ConvertFiles(rec, station.Native(rec.ImagePathTrimmed()), station.Native(TargetPath(rec)),
+                          station.Engine().Settings()))
             ++failed;
-            if (madeCopy) {
-                try {
-                    fs::Remove(station.Native(station.CurrentRecord.EnhancedPathTrimmed()));
-                } catch (const SystemError&) {
-                    // The copy is only a stale duplicate of the image.
-                }
-            }
-            station.CurrentRecord.Enhanced = before.Enhanced;
-            station.CurrentRecord.EnhancedPath = before.EnhancedPath;
-        }
         frmStatusDialog& dialog = job.Dialog();
         dialog.lblDoing->setText(text.title);
         job.ShowRecord(FileName(station.CurrentRecord.ImagePathTrimmed()), station.CurrentRecordNumber);

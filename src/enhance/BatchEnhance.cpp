@@ -1,6 +1,7 @@
 #include "enhance/BatchEnhance.h"
 
 #include "components/cleanup/CleanupEngine.h"
+#include "enhance/EnhanceJob.h"
 #include "jobs/BatchJob.h"
 #include "jobs/ProgressBar.h"
 #include "jobs/frmBatchSettings.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <vector>
 
 namespace BatchEnhance {
 
@@ -39,45 +41,15 @@ int32_t LastSeparator(const QString& text) {
     return std::max({0, modDebugLog::InStrLast(text, "\\"), modDebugLog::InStrLast(text, "/")});
 }
 
-// The size filter as the range dialog holds it while the job runs.
-struct SizeFilter {
-    bool on = false;
-    QString option;
-    double limitKb = 0;
-};
-
-struct Options {
-    SizeFilter size;
-    bool skipEnhanced = false;
-};
-
-Options ReadOptions(frmBatchSettings& range, Form form) {
-    Options o;
+EnhanceJob::Options ReadOptions(Station& station, frmBatchSettings& range, Form form) {
+    EnhanceJob::Options o;
+    o.form = form;
     o.size.on = form == Form::Full ? range.Check2->isChecked() : range.SpecialProcessing;
     o.size.option = range.cmbFileSizeOption->currentData().toString();
     o.size.limitKb = Val(range.txtFileSize->text());
     o.skipEnhanced = form == Form::Full && range.chkSkipExistingFix->isChecked();
+    o.workers = station.JobWorkers;
     return o;
-}
-
-bool Passes(const SizeFilter& filter, const std::string& nativeImage, Form form) {
-    if (!filter.on)
-        return true;
-    int64_t length = 0;
-    // A length that cannot be read lets the record through; the engine then says why.
-    if (!fs::FileLengthNoThrow(nativeImage, &length))
-        return true;
-    return SizeFilterPasses(filter.option, filter.limitKb, length, form);
-}
-
-// The full job's enhanced-path rule: a path never filled in (empty, or
-// starting with code 0) is named after the image; a recorded one is kept.
-// The plain job names every record's enhanced image after its image.
-void NameEnhancedImage(IndexRecord& rec, Form form) {
-    const QByteArray recorded = rec.EnhancedPathTrimmed();
-    const bool unfilled = recorded.isEmpty() || recorded.at(0) == '\0';
-    if (form == Form::Plain || unfilled)
-        rec.SetEnhancedPath(rec.ImagePathTrimmed() + ".fix");
 }
 
 QString ClosingMessage(int failed) {
@@ -114,13 +86,61 @@ void ShowProgress(Station& station, BatchJob& job, const QString& image, int32_t
         dialog.DoTimes();
         job.Dialog().update();
     }
-    while (!job.Canceled() && job.Dialog().Paused()) {
+    // Paused, no new record starts; the caption says why.
+    if (!job.Canceled() && job.Dialog().Paused())
         job.Dialog().setWindowTitle(
             QCoreApplication::translate("BatchEnhance", "Vantrel - Enhancement Paused"));
-        station.clock.Wait(0.05, station.events);
-    }
     job.Yield();
 }
+
+// The job as the progress dialog shows it: the full job follows each record
+// on screen and honours Pause; both stop starting records on Cancel.
+class WindowProgress : public JobProgress {
+public:
+    WindowProgress(Station& station, BatchJob& job, Form form, int32_t last)
+        : m_station(station), m_job(job), m_form(form), m_last(last) {}
+
+    bool Canceled() override { return m_job.Canceled(); }
+    bool Paused() override {
+        if (m_form != Form::Full || m_job.Canceled() || !m_job.Dialog().Paused())
+            return false;
+        m_job.Dialog().setWindowTitle(
+            QCoreApplication::translate("BatchEnhance", "Vantrel - Enhancement Paused"));
+        return true;
+    }
+    void Stored(int32_t number, RecordOutcome) override {
+        if (m_form != Form::Full)
+            return;
+        // As the record is left the display moves on to the next number.
+        m_station.CurrentRecordNumber = number + 1;
+        m_station.ShowCurrentRecord();
+    }
+    void Waiting() override {
+        // The pause sleeps through the clock, yielding all the while.
+        if (Paused())
+            m_station.clock.Wait(0.05, m_station.events);
+        else
+            m_job.Yield();
+    }
+    void Started(int32_t number, const IndexRecord& rec) override {
+        const QString image = QFile::decodeName(rec.ImagePathTrimmed());
+        if (m_form == Form::Full) {
+            m_station.ShowCurrentRecord();
+            ShowProgress(m_station, m_job, image, m_last);
+            return;
+        }
+        m_job.ShowRecord(image, number);
+        m_job.Dialog().lblTimeTook->setText(QFile::decodeName(rec.EnhancedPathTrimmed()));
+        m_job.Dialog().update();
+        m_job.Yield();
+    }
+
+private:
+    Station& m_station;
+    BatchJob& m_job;
+    Form m_form;
+    int32_t m_last;
+};
 
 // The dialog serves other jobs after this one; its running status must not
 // stay in its caption for them.
@@ -158,7 +178,7 @@ void Run(Station& station, Form form) {
         return;
     const auto [first, last] = *records;
     frmBatchSettings& range = BatchSettings(station);
-    const Options options = ReadOptions(range, form);
+    const EnhanceJob::Options options = ReadOptions(station, range, form);
 
     // Every job starts with Canceled cleared, so that a cancel left over from
     // an earlier job cannot turn this one into a no-op reported as completed.
@@ -166,55 +186,15 @@ void Run(Station& station, Form form) {
                  {BatchJob::End::Hide, form == Form::Full ? MainWindow(station) : nullptr});
     int failed = 0;
     try {
-        station.CurrentRecordNumber = first;
-        while (station.CurrentRecordNumber <= last && !job.Canceled()) {
-            station.LoadRecord(0);
-            if (station.HeldRecordNumber != station.CurrentRecordNumber)
-                throw SystemError(ErrorNumber::PathFileAccess,
-                                  QCoreApplication::translate(
-                                      "BatchJob", "The index file has fewer records than when it was opened.")
-                                      .toStdString(),
-                                  "BatchEnhance");
-            IndexRecord& rec = station.CurrentRecord;
-            const QByteArray image = rec.ImagePathTrimmed();
-            if (form == Form::Full) {
-                station.ShowCurrentRecord();
-                ShowProgress(station, job, QFile::decodeName(image), last);
-            }
-            const bool skip = options.skipEnhanced && IndexRecord::IsTrue(rec.Enhanced);
-            if (!skip) {
-                const IndexRecord before = rec;
-                NameEnhancedImage(rec, form);
-                const QByteArray enhanced = rec.EnhancedPathTrimmed();
-                if (form == Form::Plain) {
-                    job.ShowRecord(QFile::decodeName(image), station.CurrentRecordNumber);
-                    job.Dialog().lblTimeTook->setText(QFile::decodeName(enhanced));
-                    job.Dialog().update();
-                    job.Yield();
-                }
-                const std::string nativeImage = station.Native(image);
-                bool made = false;
-                if (Passes(options.size, nativeImage, form)) {
-                    // The engine replaces the old enhanced image in one rename,
-                    // so a failing call leaves it as it was.
-                    try {
-                        station.Engine().ProcessFile(nativeImage, station.Native(enhanced), false);
-                        rec.Enhanced = -1;
-                        made = true;
-                    } catch (const std::exception&) {
-                        ++failed;
-                    }
-                }
-                // A record claims only an enhanced image that was made.
-                if (!made) {
-                    rec.Enhanced = before.Enhanced;
-                    rec.EnhancedPath = before.EnhancedPath;
-                }
-            }
-            ++station.CurrentRecordNumber;
-            if (form == Form::Full)
-                station.ShowCurrentRecord();
-        }
+        std::vector<int32_t> numbers;
+        for (int32_t n = first; n <= last; ++n)
+            numbers.push_back(n);
+        WindowProgress progress(station, job, form, last);
+        const JobTally tally =
+            EnhanceJob::Run(station, numbers, station.Engine().Settings(), options, progress);
+        failed = tally.failed;
+        // One past the last record handled.
+        station.CurrentRecordNumber = first + tally.done + tally.skipped + tally.failed;
     } catch (const SystemError& e) {
         const int32_t at = station.CurrentRecordNumber;
         station.CurrentRecordNumber = std::min(at, station.RecordCount);

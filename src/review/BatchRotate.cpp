@@ -1,6 +1,7 @@
 #include "review/BatchRotate.h"
 
 #include "jobs/BatchJob.h"
+#include "jobs/RecordPipeline.h"
 #include "jobs/frmBatchSettings.h"
 #include "platform/Prompts.h"
 #include "platform/SystemError.h"
@@ -31,6 +32,30 @@ QString Title(int turn) {
     }
 }
 
+namespace {
+// The turn on the progress dialog: each record's file and number as it starts.
+class WindowProgress : public JobProgress {
+public:
+    explicit WindowProgress(BatchJob& job) : m_job(job) {}
+    bool Canceled() override { return m_job.Canceled(); }
+    void Started(int32_t number, const IndexRecord& rec) override {
+        m_job.ShowRecord(QFile::decodeName(rec.ImagePathTrimmed()), number);
+    }
+    void Stored(int32_t, RecordOutcome) override { m_job.Yield(); }
+    void Waiting() override { m_job.Yield(); }
+
+private:
+    BatchJob& m_job;
+};
+} // namespace
+
+JobTally RotateRange(Station& station, const std::vector<int32_t>& numbers, int turn, JobProgress& progress) {
+    // Only the record changes: nothing for a worker to do.
+    return RecordPipeline::Run(station, numbers, {1, false}, progress, [turn](RecordTask& task) {
+        task.record.RotationDegrees = Turned(task.record.RotationDegrees, turn);
+    });
+}
+
 void Run(Station& station, int turn) {
     if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
         return;
@@ -41,20 +66,12 @@ void Run(Station& station, int turn) {
 
     BatchJob job(station, Title(turn), first, last, {BatchJob::End::Unload, nullptr});
     try {
-        station.CurrentRecordNumber = first;
-        while (station.CurrentRecordNumber <= last && !job.Canceled()) {
-            const QByteArray image = station.LoadRecord(station.CurrentRecordNumber);
-            if (station.HeldRecordNumber != station.CurrentRecordNumber)
-                throw SystemError(ErrorNumber::PathFileAccess,
-                                  QCoreApplication::translate(
-                                      "BatchJob", "The index file has fewer records than when it was opened.")
-                                      .toStdString(),
-                                  "BatchRotate");
-            job.ShowRecord(QFile::decodeName(image), station.CurrentRecordNumber);
-            station.CurrentRecord.RotationDegrees = Turned(station.CurrentRecord.RotationDegrees, turn);
-            ++station.CurrentRecordNumber;
-            job.Yield();
-        }
+        std::vector<int32_t> numbers;
+        for (int32_t n = first; n <= last; ++n)
+            numbers.push_back(n);
+        WindowProgress progress(job);
+        const JobTally tally = RotateRange(station, numbers, turn, progress);
+        station.CurrentRecordNumber = first + tally.done;
     } catch (const SystemError& e) {
         const int32_t at = station.CurrentRecordNumber;
         station.CurrentRecordNumber = std::min(at, station.RecordCount);

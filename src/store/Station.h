@@ -66,6 +66,8 @@ public:
     // Batch jobs running or paused. Such a job owns the main window: no
     // display, key or tick enables it or acts on the record state meanwhile.
     int JobsRunning = 0;
+    // Workers of the batch jobs that run pages in parallel; 0: one per core.
+    int JobWorkers = 0;
 
     // ---- services ----
     Prompts& prompts;

@@ -1,5 +1,6 @@
 // vantrel-batch as an operator runs it: its exit status, its messages, and an
 // output that is the same as the station's own engine makes.
+#include "cli/BatchProcess.h"
 #include "components/cleanup/CleanupEngine.h"
 #include "components/pagemaker/PageMaker.h"
 #include "platform/ScriptedPrompts.h"
@@ -12,24 +13,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Result {
-    int exit = -1;
-    QString out, err;
-};
+using batchprocess::Result;
 
-// Runs the program without a display, as on a server.
 Result RunBatch(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(VANTREL_BATCH, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return batchprocess::Run(args);
 }
 
 bool SamePixels(const QString& a, const QString& b) {
@@ -140,4 +127,23 @@ TEST_F(VantrelBatch, AnswersHelpAndRefusesAWrongCommandLine) {
         EXPECT_TRUE((c.onStdout ? r.out : r.err).contains(c.text)) << c.args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path("o.tif")));
+}
+
+TEST_F(VantrelBatch, ManualPageHoldsEveryCommandsHelp) {
+    const Result list = RunBatch({"--help"});
+    const Result man = RunBatch({"--man"});
+    ASSERT_EQ(man.exit, 0);
+    int commands = 0;
+    for (const QString& line : list.out.section("Commands:\n", 1).split('\n', Qt::SkipEmptyParts)) {
+        const QString name = line.trimmed().section(' ', 0, 0);
+        ++commands;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(man.out.contains(".SS " + QString(name).replace("-", "\\-") + "\n"));
+        // The help's lines as roff keeps them (minus signs escaped).
+        const Result help = RunBatch({name, "--help"});
+        for (const QString& text : help.out.split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(man.out.contains(QString(text).replace("\\", "\\e").replace("-", "\\-")))
+                << text.toStdString();
+    }
+    EXPECT_GT(commands, 1);
 }

@@ -218,7 +218,9 @@ TEST_F(CommitTest, CancelStopsBeforeTheNextRecordAndRangesStayInTheIndex) {
     Commit::ProcessMultipleImages(*station);
     EXPECT_EQ(Messages(), QStringList{"Operation has been canceled."});
 
-    // Cancel in the progress dialog while record 1 is committed.
+    // Cancel in the progress dialog while record 1 is committed, one record at
+    // a time (with more workers the records already started finish as well).
+    station->JobWorkers = 1;
     prompts.Clear();
     AnswerRange("1", "3");
     events.OnYield = [&](long) {

@@ -355,10 +355,9 @@ TEST_F(BatchEnhanceJob, CancelFromAYieldStopsBeforeTheNextRecord) {
     }
 }
 
-TEST_F(BatchEnhanceJob, PauseHoldsTheEngineCallOfTheRecordShown) {
-    const QByteArray p1 = Page("P1.TIF"), p2 = Page("P2.TIF");
-    Open({Record(p1), Record(p2)});
-    AnswerRange("1", "2");
+TEST_F(BatchEnhanceJob, PauseStartsNoNewRecordAndLetsTheRunningOnesFinish) {
+    const QByteArray p1 = Page("P1.TIF"), p2 = Page("P2.TIF"), p3 = Page("P3.TIF");
+    Open({Record(p1), Record(p2), Record(p3)});
     bool clicked = false;
     int pausedYields = 0;
     QStringList captions;
@@ -370,17 +369,28 @@ TEST_F(BatchEnhanceJob, PauseHoldsTheEngineCallOfTheRecordShown) {
             p.cmdPause->click();
         } else if (p.Paused()) {
             captions << p.windowTitle();
-            madeWhilePaused = madeWhilePaused || QFileInfo::exists(QFile::decodeName(p2 + ".fix"));
+            madeWhilePaused = madeWhilePaused || QFileInfo::exists(QFile::decodeName(p3 + ".fix"));
             if (++pausedYields == 3)
                 p.cmdPause->click(); // Resume
         }
     };
-    BatchEnhance::CurrentSettings(*station);
-    EXPECT_EQ(pausedYields, 3);
-    EXPECT_EQ(captions, QStringList(3, "Vantrel - Enhancement Paused"));
-    EXPECT_FALSE(madeWhilePaused);
-    EXPECT_TRUE(QFileInfo(QFile::decodeName(p2 + ".fix")).size() > 0);
-    EXPECT_GT(clock.Waited, 0.0); // the wait sleeps through the clock, not in a busy loop
+    for (int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        station->JobWorkers = workers;
+        clicked = false;
+        pausedYields = 0;
+        captions.clear();
+        for (const QByteArray& p : {p1, p2, p3})
+            QFile::remove(QFile::decodeName(p + ".fix"));
+        AnswerRange("1", "3");
+        BatchEnhance::CurrentSettings(*station);
+        EXPECT_EQ(pausedYields, 3);
+        EXPECT_EQ(captions, QStringList(3, "Vantrel - Enhancement Paused"));
+        EXPECT_FALSE(madeWhilePaused);
+        for (const QByteArray& p : {p1, p2, p3})
+            EXPECT_TRUE(QFileInfo(QFile::decodeName(p + ".fix")).size() > 0) << p.constData();
+        EXPECT_GT(clock.Waited, 0.0); // the wait sleeps through the clock, not in a busy loop
+    }
 }
 
 TEST_F(BatchEnhanceJob, MinimisedDialogShowsTheStatusInItsCaptionOnly) {

@@ -81,6 +81,11 @@ void CleanupEngine::ShowOperationDialog(const std::vector<int32_t>& codes, bool&
 }
 
 void CleanupEngine::ProcessFile(const std::string& input, const std::string& output, bool /*flag*/) {
+    ProcessFileWith(input, output, m_settings);
+}
+
+void CleanupEngine::ProcessFileWith(const std::string& input, const std::string& output,
+                                    const CleanupSettings& settings) {
     cleanup::RouteLeptonicaMessages();
-    cleanup::ProcessImageFile(input, output, m_settings);
+    cleanup::ProcessImageFile(input, output, settings);
 }

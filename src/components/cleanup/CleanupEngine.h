@@ -43,6 +43,10 @@ public:
     // Reads `input`, applies the settings to every page and writes `output`
     // (new file, then rename, replacing any file there). `flag` is unused.
     void ProcessFile(const std::string& input, const std::string& output, bool flag = false);
+    // ProcessFile on given settings, touching no engine: safe on any thread,
+    // several at once (the batch workers each run one).
+    static void ProcessFileWith(const std::string& input, const std::string& output,
+                                const CleanupSettings& settings);
 
     const CleanupSettings& Settings() const { return m_settings; }
     void SetSettings(const CleanupSettings& s);

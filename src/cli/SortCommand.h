@@ -1,0 +1,5 @@
+#pragma once
+#include "cli/CliCommand.h"
+
+// vantrel-batch sort: the index reordered by image name or file size.
+CliCommand SortCommand();
