@@ -131,11 +131,16 @@ TerminalProgress& IndexJob::Progress() {
 void IndexJob::Summary(const JobTally& tally) {
     if (m_progress)
         m_progress->Close();
-    m_err << "vantrel-batch " << m_spec.command << ": " << tally.done << " done, " << tally.skipped
-          << " skipped, " << tally.failed << " failed";
+    m_err << QCoreApplication::translate("CliCommand", "vantrel-batch %1: %2 done, %3 skipped, %4 failed")
+                 .arg(QString::fromUtf8(m_spec.command))
+                 .arg(tally.done)
+                 .arg(tally.skipped)
+                 .arg(tally.failed)
+                 .toStdString();
     if (tally.stopped)
-        m_err << ", stopped by a signal before "
-              << (int32_t(m_numbers.size()) - tally.done - tally.skipped - tally.failed) << " more";
+        m_err << QCoreApplication::translate("CliCommand", ", stopped by a signal before %1 more")
+                     .arg(int32_t(m_numbers.size()) - tally.done - tally.skipped - tally.failed)
+                     .toStdString();
     m_err << "\n";
 }
 

@@ -6,12 +6,14 @@
 #include "store/IndexRecord.h"
 #include "store/Station.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-const char* const Help =
+const char* const Help = QT_TRANSLATE_NOOP(
+    "CliCommand",
     "Usage: vantrel-batch list INDEX [--from N] [--to N] [--shard K/N] [--json]\n"
     "\n"
     "Prints the records FROM to TO of INDEX on stdout, one line each, as the\n"
@@ -21,7 +23,7 @@ const char* const Help =
     "own line: record, image, enhanced_path, deleted, enhanced,\n"
     "marked_for_rescan, rotation, file_size.\n"
     "\n"
-    "Exit status: 0 listed, 1 the index could not be read, 2 the command line was wrong.\n";
+    "Exit status: 0 listed, 1 the index could not be read, 2 the command line was wrong.\n");
 
 // A path as the operator reads it: a path never filled in (code 0) is empty.
 QByteArray Shown(const QByteArray& path) {
@@ -71,5 +73,6 @@ int Run(const QStringList& args, std::ostream& out, std::ostream& err) {
 } // namespace
 
 CliCommand ListCommand() {
-    return {"list", "print the records of an index, as lines or JSON", Help, &Run};
+    return {"list", QT_TRANSLATE_NOOP("CliCommand", "print the records of an index, as lines or JSON"), Help,
+            &Run};
 }

@@ -14,20 +14,21 @@
 #include <QFileInfo>
 
 namespace {
-const char* const Help = "Usage: vantrel-batch make-index DIR OUT.idx [--pattern GLOB] [--append]\n"
-                         "                                [--no-subdirectories]\n"
-                         "\n"
-                         "Writes an index of the image files under DIR to OUT.idx, as the window's\n"
-                         "index maker does: the files of each directory in the order the file system\n"
-                         "gives them, then its sub-directories depth first, one record per file.\n"
-                         "\n"
-                         "  --pattern GLOB         the files to take (default *.TIF)\n"
-                         "  --append               add to OUT.idx instead of starting it afresh\n"
-                         "  --no-subdirectories    only the files of DIR itself\n"
-                         "\n"
-                         "Ctrl+C stops the walk; the records found so far stay in OUT.idx.\n"
-                         "Exit status: 0 written, 1 the index could not be written or a directory could\n"
-                         "not be read, 2 the command line was wrong, 130 stopped by Ctrl+C or SIGTERM.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "CliCommand", "Usage: vantrel-batch make-index DIR OUT.idx [--pattern GLOB] [--append]\n"
+                  "                                [--no-subdirectories]\n"
+                  "\n"
+                  "Writes an index of the image files under DIR to OUT.idx, as the window's\n"
+                  "index maker does: the files of each directory in the order the file system\n"
+                  "gives them, then its sub-directories depth first, one record per file.\n"
+                  "\n"
+                  "  --pattern GLOB         the files to take (default *.TIF)\n"
+                  "  --append               add to OUT.idx instead of starting it afresh\n"
+                  "  --no-subdirectories    only the files of DIR itself\n"
+                  "\n"
+                  "Ctrl+C stops the walk; the records found so far stay in OUT.idx.\n"
+                  "Exit status: 0 written, 1 the index could not be written or a directory could\n"
+                  "not be read, 2 the command line was wrong, 130 stopped by Ctrl+C or SIGTERM.\n");
 
 // No window: nothing is shown but the summary, and the pause the window
 // makes between directories (so the operator can read the lines) is left out.
@@ -77,5 +78,6 @@ int Run(const QStringList& args, std::ostream&, std::ostream& err) {
 } // namespace
 
 CliCommand MakeIndexCommand() {
-    return {"make-index", "index the image files of a directory tree", Help, &Run};
+    return {"make-index", QT_TRANSLATE_NOOP("CliCommand", "index the image files of a directory tree"), Help,
+            &Run};
 }

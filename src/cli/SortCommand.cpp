@@ -6,17 +6,19 @@
 #include "store/IndexSort.h"
 #include "store/Station.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
-const char* const Help = "Usage: vantrel-batch sort INDEX --by name|size\n"
-                         "\n"
-                         "Reorders the records of INDEX by image path or by file size, as the window's\n"
-                         "\"Sort Index\" does. The sorted index replaces the old one in one step: it is\n"
-                         "never left half written.\n"
-                         "\n"
-                         "Exit status: 0 sorted, 1 the index could not be sorted (it is left as it\n"
-                         "was), 2 the command line was wrong, 130 stopped by Ctrl+C while loading.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "CliCommand", "Usage: vantrel-batch sort INDEX --by name|size\n"
+                  "\n"
+                  "Reorders the records of INDEX by image path or by file size, as the window's\n"
+                  "\"Sort Index\" does. The sorted index replaces the old one in one step: it is\n"
+                  "never left half written.\n"
+                  "\n"
+                  "Exit status: 0 sorted, 1 the index could not be sorted (it is left as it\n"
+                  "was), 2 the command line was wrong, 130 stopped by Ctrl+C while loading.\n");
 
 // Ctrl+C counts while the index is loaded; after that the sort runs to its end.
 class Stoppable : public IndexSort::Progress {
@@ -54,5 +56,6 @@ int Run(const QStringList& args, std::ostream& out, std::ostream& err) {
 } // namespace
 
 CliCommand SortCommand() {
-    return {"sort", "reorder the records of an index by name or size", Help, &Run};
+    return {"sort", QT_TRANSLATE_NOOP("CliCommand", "reorder the records of an index by name or size"), Help,
+            &Run};
 }

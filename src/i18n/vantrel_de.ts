@@ -466,6 +466,491 @@ fehlschlug (der Grund steht auf stderr), 2 bei einer falschen Befehlszeile.
         <source>clean one image as the Enhance button does</source>
         <translation>ein Bild bereinigen wie die Schaltfläche Verbessern</translation>
     </message>
+    <message>
+        <source>Usage: vantrel-batch pdf INDEX OUT.pdf [--from N] [--to N] [--lang eng+deu] [--jobs N]
+
+Writes the pages of the index&apos;s records N to N (all by default) into one PDF
+with an invisible text layer, so that the text can be searched and selected.
+Each page is the image as a commit would leave it: the enhanced image where
+the record is enhanced, turned by its pending rotation; deleted records are
+left out. --lang names Tesseract&apos;s languages (installed ones only), --jobs the
+pages read at once (one per core by default). OUT.pdf is replaced only when
+the whole PDF is written; Ctrl-C stops and writes nothing.
+
+Exit status: 0 when the PDF was written (pages that could not be read are
+named on stderr), 1 when nothing could be written, 2 when the command line
+was wrong.
+</source>
+        <translation>Aufruf: vantrel-batch pdf INDEX AUS.pdf [--from N] [--to N] [--lang eng+deu] [--jobs N]
+
+Schreibt die Seiten der Datensätze N bis N des Index (vorgegeben: alle) in ein PDF
+mit unsichtbarer Textebene, sodass der Text durchsucht und markiert werden kann.
+Jede Seite ist das Bild, wie eine Übernahme es hinterließe: das verbesserte Bild,
+wo der Datensatz verbessert ist, gedreht um seine ausstehende Drehung; gelöschte
+Datensätze fehlen. --lang nennt Tesseracts Sprachen (nur installierte), --jobs die
+gleichzeitig gelesenen Seiten (vorgegeben: eine je Kern). AUS.pdf wird erst
+ersetzt, wenn das ganze PDF geschrieben ist; Strg+C hält an und schreibt nichts.
+
+Rückgabewert: 0, wenn das PDF geschrieben wurde (nicht lesbare Seiten werden auf
+stderr genannt), 1, wenn nichts geschrieben werden konnte, 2, wenn die
+Befehlszeile falsch war.
+</translation>
+    </message>
+    <message>
+        <source>write the records&apos; pages as one searchable PDF</source>
+        <translation>die Seiten der Datensätze als ein durchsuchbares PDF schreiben</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch blanks INDEX [--mark] [--from N] [--to N] [--jobs N]
+
+Judges each page of the index&apos;s records (deleted ones left out) by the ink in
+its content area, after borders, punched holes, specks and bleed-through are
+set aside, and prints one line per page:
+  RECORD&lt;TAB&gt;blank|content&lt;TAB&gt;MARKS&lt;TAB&gt;INK&lt;TAB&gt;PATH
+With --mark the blank pages&apos; records are marked, for review with the mark
+filter; nothing is ever deleted. Ctrl-C stops after the page under way.
+
+Exit status: 0 when every page was judged, 1 when a page could not be read,
+the index could not be used or Ctrl-C stopped it, 2 when the command line was
+wrong.
+</source>
+        <translation>Aufruf: vantrel-batch blanks INDEX [--mark] [--from N] [--to N] [--jobs N]
+
+Beurteilt jede Seite der Datensätze des Index (ohne gelöschte) nach der Tinte in
+ihrem Inhaltsbereich, nachdem Ränder, Lochungen, Flecken und Durchscheinen
+beiseitegelassen sind, und gibt je Seite eine Zeile aus:
+  DATENSATZ&lt;TAB&gt;blank|content&lt;TAB&gt;STELLEN&lt;TAB&gt;TINTE&lt;TAB&gt;PFAD
+Mit --mark werden die Datensätze leerer Seiten markiert, zur Prüfung mit dem
+Markierungsfilter; gelöscht wird nie etwas. Strg+C hält nach der laufenden Seite an.
+
+Rückgabewert: 0, wenn jede Seite beurteilt wurde, 1, wenn eine Seite nicht
+gelesen, der Index nicht benutzt werden konnte oder Strg+C anhielt, 2, wenn die
+Befehlszeile falsch war.
+</translation>
+    </message>
+    <message>
+        <source>find blank pages by their content (and mark them)</source>
+        <translation>leere Seiten an ihrem Inhalt erkennen (und markieren)</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch orient INDEX [--apply] [--from N] [--to N] [--jobs N]
+
+Detects which way up each page of the index&apos;s records is (deleted ones left
+out) and prints one line per page:
+  RECORD&lt;TAB&gt;TURN&lt;TAB&gt;CONFIDENCE&lt;TAB&gt;sure|unsure&lt;TAB&gt;PATH
+TURN is the clockwise turn in degrees that sets the page upright. With --apply
+each sure turn becomes the record&apos;s pending rotation, to be seen on review and
+carried out by a commit. Ctrl-C stops after the page under way.
+
+Exit status: 0 when every page was looked at, 1 when a page could not be
+read, the orientation data are missing, the index could not be used or
+Ctrl-C stopped it, 2 when the command line was wrong.
+</source>
+        <translation>Aufruf: vantrel-batch orient INDEX [--apply] [--from N] [--to N] [--jobs N]
+
+Erkennt, wie herum jede Seite der Datensätze des Index liegt (ohne gelöschte),
+und gibt je Seite eine Zeile aus:
+  DATENSATZ&lt;TAB&gt;DREHUNG&lt;TAB&gt;SICHERHEIT&lt;TAB&gt;sure|unsure&lt;TAB&gt;PFAD
+DREHUNG ist die Drehung im Uhrzeigersinn in Grad, die die Seite aufrichtet. Mit
+--apply wird jede sichere Drehung zur ausstehenden Drehung des Datensatzes, bei
+der Prüfung zu sehen und bei der Übernahme ausgeführt. Strg+C hält nach der
+laufenden Seite an.
+
+Rückgabewert: 0, wenn jede Seite betrachtet wurde, 1, wenn eine Seite nicht
+gelesen werden konnte, die Ausrichtungsdaten fehlen, der Index nicht benutzt
+werden konnte oder Strg+C anhielt, 2, wenn die Befehlszeile falsch war.
+</translation>
+    </message>
+    <message>
+        <source>detect turned pages (and set their pending rotation)</source>
+        <translation>gedrehte Seiten erkennen (und ihre ausstehende Drehung setzen)</translation>
+    </message>
+    <message>
+        <source>vantrel-batch %1: %2 done, %3 skipped, %4 failed</source>
+        <translation>vantrel-batch %1: %2 erledigt, %3 übersprungen, %4 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, stopped by a signal before %1 more</source>
+        <translation>, durch ein Signal angehalten vor %1 weiteren</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch enhance INDEX [--from N] [--to N] [--settings FILE.ini]
+                             [--max-kb K] [--skip-enhanced] [--jobs N] [--shard K/N]
+
+Enhances the images of the records FROM to TO of INDEX (all by default) as
+the window&apos;s batch enhancement does: each enhanced image is written beside its
+image (the record&apos;s enhanced path, or IMAGE.fix when it has none) and the
+record is marked enhanced. An image the engine cannot enhance leaves its record
+as it was and counts as failed.
+
+  --settings FILE.ini  enhancement settings (default: the station&apos;s defaults);
+                       a file with values that cannot be used is refused
+  --max-kb K           only images smaller than K kilobytes (the size filter)
+  --skip-enhanced      pass over records already marked enhanced
+  --jobs N             pages enhanced at once (default: one per core); records
+                       are stored in record order, as one worker stores them
+  --shard K/N          only the records whose number leaves K mod N when
+                       divided by N: N runs share one index
+
+Ctrl+C starts no new page; the pages under way are finished and stored.
+Exit status: 0 all done, 1 a record failed or the job stopped on an error,
+2 the command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch enhance INDEX [--from N] [--to N] [--settings DATEI.ini]
+                             [--max-kb K] [--skip-enhanced] [--jobs N] [--shard K/N]
+
+Verbessert die Bilder der Datensätze FROM bis TO des INDEX (vorgegeben: alle) wie
+die Stapelverbesserung des Fensters: jedes verbesserte Bild wird neben sein Bild
+geschrieben (der verbesserte Pfad des Datensatzes oder BILD.fix, wenn er keinen
+hat) und der Datensatz als verbessert markiert. Ein Bild, das die Bereinigung
+nicht verbessern kann, lässt seinen Datensatz unverändert und zählt als
+fehlgeschlagen.
+
+  --settings DATEI.ini  Verbesserungseinstellungen (vorgegeben: die der Station);
+                        eine Datei mit unbrauchbaren Werten wird abgelehnt
+  --max-kb K            nur Bilder kleiner als K Kilobyte (der Größenfilter)
+  --skip-enhanced       bereits als verbessert markierte Datensätze übergehen
+  --jobs N              gleichzeitig verbesserte Seiten (vorgegeben: eine je Kern);
+                        Datensätze werden in ihrer Reihenfolge gespeichert, wie
+                        ein einzelner Arbeiter sie speichert
+  --shard K/N           nur die Datensätze, deren Nummer bei Teilung durch N den
+                        Rest K mod N lässt: N Läufe teilen sich einen Index
+
+Strg+C beginnt keine neue Seite; laufende Seiten werden beendet und gespeichert.
+Rückgabewert: 0 alles erledigt, 1 ein Datensatz schlug fehl oder der Auftrag hielt
+bei einem Fehler an, 2 die Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM
+angehalten.
+</translation>
+    </message>
+    <message>
+        <source>enhance the images of an index as batch enhancement does</source>
+        <translation>die Bilder eines Index wie die Stapelverbesserung verbessern</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch rotate INDEX --by 90|180|270 [--from N] [--to N] [--shard K/N]
+
+Turns the pending rotation of the records FROM to TO of INDEX clockwise by
+the given degrees, as the window&apos;s batch rotate does; the image files are
+turned when the records are committed.
+
+Exit status: 0 all done, 1 the index could not be read or written, 2 the
+command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch rotate INDEX --by 90|180|270 [--from N] [--to N] [--shard K/N]
+
+Dreht die ausstehende Drehung der Datensätze FROM bis TO des INDEX um die
+angegebenen Grad im Uhrzeigersinn weiter, wie die Stapeldrehung des Fensters;
+die Bilddateien werden gedreht, wenn die Datensätze übernommen werden.
+
+Rückgabewert: 0 alles erledigt, 1 der Index konnte nicht gelesen oder geschrieben
+werden, 2 die Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM angehalten.
+</translation>
+    </message>
+    <message>
+        <source>turn the pending rotation of records (batch rotate)</source>
+        <translation>die ausstehende Drehung von Datensätzen ändern (Stapeldrehung)</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch commit INDEX [--from N] [--to N] [--jobs N] [--shard K/N]
+
+Makes the recorded changes of the records FROM to TO of INDEX permanent, as
+the window&apos;s &quot;Process Multiple Images&quot; does: deleted records lose their files,
+turned images are saved turned, enhanced images take the place of their images.
+The first file that cannot be changed stops the job; its record keeps the
+steps that were completed.
+
+  --jobs N      records committed at once (default: one per core); records
+                are stored in record order, as one worker stores them
+  --shard K/N   only the records whose number leaves K mod N when divided by N
+
+Ctrl+C starts no new record; the ones under way are finished and stored.
+Exit status: 0 all done, 1 the job stopped on an error, 2 the command line was
+wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch commit INDEX [--from N] [--to N] [--jobs N] [--shard K/N]
+
+Führt die vermerkten Änderungen der Datensätze FROM bis TO des INDEX aus, wie
+„Mehrere Bilder verarbeiten“ im Fenster: gelöschte Datensätze verlieren ihre
+Dateien, gedrehte Bilder werden gedreht gespeichert, verbesserte Bilder treten an
+die Stelle ihrer Bilder. Die erste Datei, die nicht geändert werden kann, hält
+den Auftrag an; ihr Datensatz behält die erledigten Schritte.
+
+  --jobs N      gleichzeitig übernommene Datensätze (vorgegeben: einer je Kern);
+                Datensätze werden in ihrer Reihenfolge gespeichert, wie ein
+                einzelner Arbeiter sie speichert
+  --shard K/N   nur die Datensätze, deren Nummer bei Teilung durch N den Rest
+                K mod N lässt
+
+Strg+C beginnt keinen neuen Datensatz; laufende werden beendet und gespeichert.
+Rückgabewert: 0 alles erledigt, 1 der Auftrag hielt bei einem Fehler an, 2 die
+Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM angehalten.
+</translation>
+    </message>
+    <message>
+        <source>make the recorded changes permanent (Process Multiple Images)</source>
+        <translation>die vermerkten Änderungen ausführen (Mehrere Bilder verarbeiten)</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch replace-enhanced INDEX [--from N] [--to N] [--shard K/N]
+
+Moves the enhanced image of each of the records FROM to TO of INDEX over its
+image and clears the record&apos;s enhanced mark, as the window&apos;s &quot;Replace Images
+with Enhanced Image&quot; does. Records without an enhanced file are passed over.
+The image&apos;s name always names a whole picture; the first move that fails stops
+the job.
+
+Exit status: 0 all done, 1 the job stopped on an error, 2 the command line was
+wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch replace-enhanced INDEX [--from N] [--to N] [--shard K/N]
+
+Verschiebt das verbesserte Bild jedes der Datensätze FROM bis TO des INDEX über
+sein Bild und hebt die Verbessert-Markierung auf, wie „Bilder durch verbesserte
+Bilder ersetzen“ im Fenster. Datensätze ohne verbesserte Datei werden übergangen.
+Der Name des Bildes nennt immer ein ganzes Bild; die erste fehlgeschlagene
+Verschiebung hält den Auftrag an.
+
+Rückgabewert: 0 alles erledigt, 1 der Auftrag hielt bei einem Fehler an, 2 die
+Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM angehalten.
+</translation>
+    </message>
+    <message>
+        <source>put enhanced images in place of their images</source>
+        <translation>verbesserte Bilder an die Stelle ihrer Bilder setzen</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch remove-fixed INDEX [--from N] [--to N] [--shard K/N]
+
+Deletes the enhanced files of the enhanced records FROM to TO of INDEX
+(write-protected ones too) and clears the enhanced mark of every record in
+the range, as the window&apos;s &quot;Remove fixed images&quot; does. The enhanced paths
+stay in the records. A file that cannot be deleted is passed over.
+
+Exit status: 0 all done, 1 the index could not be read or written, 2 the
+command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch remove-fixed INDEX [--from N] [--to N] [--shard K/N]
+
+Löscht die verbesserten Dateien der verbesserten Datensätze FROM bis TO des INDEX
+(auch schreibgeschützte) und hebt die Verbessert-Markierung jedes Datensatzes im
+Bereich auf, wie „Verbesserte Bilder entfernen“ im Fenster. Die verbesserten Pfade bleiben
+in den Datensätzen. Eine Datei, die nicht gelöscht werden kann, wird übergangen.
+
+Rückgabewert: 0 alles erledigt, 1 der Index konnte nicht gelesen oder geschrieben
+werden, 2 die Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM angehalten.
+</translation>
+    </message>
+    <message>
+        <source>delete the enhanced images of records</source>
+        <translation>die verbesserten Bilder von Datensätzen löschen</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch remove-blank INDEX --below-kb K [--from N] [--to N]
+                                  [--shard K/N]
+
+Marks deleted each of the records FROM to TO of INDEX whose image file is
+smaller than K kilobytes, as the window&apos;s &quot;Remove Blank Pages&quot; does with the
+size of the record on screen. The files go when the records are committed.
+
+Exit status: 0 all done, 1 the index could not be read or written, 2 the
+command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch remove-blank INDEX --below-kb K [--from N] [--to N]
+                                  [--shard K/N]
+
+Markiert jeden der Datensätze FROM bis TO des INDEX als gelöscht, dessen
+Bilddatei kleiner als K Kilobyte ist, wie „Leere Seiten entfernen“ im Fenster mit
+der Größe des angezeigten Datensatzes. Die Dateien verschwinden, wenn die
+Datensätze übernommen werden.
+
+Rückgabewert: 0 alles erledigt, 1 der Index konnte nicht gelesen oder geschrieben
+werden, 2 die Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM angehalten.
+</translation>
+    </message>
+    <message>
+        <source>mark small (blank) pages deleted</source>
+        <translation>kleine (leere) Seiten als gelöscht markieren</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch convert INDEX --settings FILE.ini [--from N] [--to N]
+                             [--jobs N] [--shard K/N]
+
+Converts the images of the records FROM to TO of INDEX (all by default) as the
+window&apos;s batch convert does, with the output format of the settings file: each
+record&apos;s enhanced image is written (IMAGE plus its own last four characters, as
+PAGE1.TIF.TIF, for a record not yet enhanced) and the record marked enhanced.
+A record whose image cannot be converted is left as it was and counts as failed.
+
+  --settings FILE.ini  the operation&apos;s settings, as the settings dialog saves them;
+                       the conversion is on whatever the file says, as in the window
+  --jobs N             pages converted at once (default: one per core)
+  --shard K/N          only the records whose number leaves K mod N when divided by N
+
+Exit status: 0 all done, 1 a record failed or the job stopped on an error,
+2 the command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch convert INDEX --settings DATEI.ini [--from N] [--to N]
+                             [--jobs N] [--shard K/N]
+
+Wandelt die Bilder der Datensätze FROM bis TO des INDEX (vorgegeben: alle) wie
+die Stapelumwandlung des Fensters in das Ausgabeformat der Einstellungsdatei um:
+das verbesserte Bild jedes Datensatzes wird geschrieben (BILD plus seine eigenen
+letzten vier Zeichen, etwa PAGE1.TIF.TIF, für einen noch nicht verbesserten
+Datensatz) und der Datensatz als verbessert markiert. Ein Datensatz, dessen Bild
+nicht umgewandelt werden kann, bleibt unverändert und zählt als fehlgeschlagen.
+
+  --settings DATEI.ini  die Einstellungen des Vorgangs, wie der Einstellungsdialog
+                        sie speichert; umgewandelt wird, was die Datei sagt, wie im
+                        Fenster
+  --jobs N              gleichzeitig umgewandelte Seiten (vorgegeben: eine je Kern)
+  --shard K/N           nur die Datensätze, deren Nummer bei Teilung durch N den
+                        Rest K mod N lässt
+
+Rückgabewert: 0 alles erledigt, 1 ein Datensatz schlug fehl oder der Auftrag hielt
+bei einem Fehler an, 2 die Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM
+angehalten.
+</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch resize INDEX --settings FILE.ini [--from N] [--to N]
+                            [--jobs N] [--shard K/N]
+
+Resizes the images of the records FROM to TO of INDEX (all by default) as the
+window&apos;s batch resize does, with the size and resolution of the settings file,
+into each record&apos;s enhanced image (IMAGE plus its own last four characters for
+a record not yet enhanced); the record is marked enhanced. A record whose image
+cannot be resized is left as it was and counts as failed.
+
+  --settings FILE.ini  the operation&apos;s settings, as the settings dialog saves them;
+                       resize and resolution are on whatever the file says,
+                       as in the window
+  --jobs N             pages resized at once (default: one per core)
+  --shard K/N          only the records whose number leaves K mod N when divided by N
+
+Exit status: 0 all done, 1 a record failed or the job stopped on an error,
+2 the command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch resize INDEX --settings DATEI.ini [--from N] [--to N]
+                            [--jobs N] [--shard K/N]
+
+Ändert die Größe der Bilder der Datensätze FROM bis TO des INDEX (vorgegeben:
+alle) wie die Stapel-Größenänderung des Fensters, mit Größe und Auflösung der
+Einstellungsdatei, in das verbesserte Bild jedes Datensatzes (BILD plus seine
+eigenen letzten vier Zeichen für einen noch nicht verbesserten Datensatz); der
+Datensatz wird als verbessert markiert. Ein Datensatz, dessen Bild nicht
+geändert werden kann, bleibt unverändert und zählt als fehlgeschlagen.
+
+  --settings DATEI.ini  die Einstellungen des Vorgangs, wie der Einstellungsdialog
+                        sie speichert; Größe und Auflösung gelten, wie die Datei
+                        sagt, wie im Fenster
+  --jobs N              gleichzeitig bearbeitete Seiten (vorgegeben: eine je Kern)
+  --shard K/N           nur die Datensätze, deren Nummer bei Teilung durch N den
+                        Rest K mod N lässt
+
+Rückgabewert: 0 alles erledigt, 1 ein Datensatz schlug fehl oder der Auftrag hielt
+bei einem Fehler an, 2 die Befehlszeile war falsch, 130 durch Strg+C oder SIGTERM
+angehalten.
+</translation>
+    </message>
+    <message>
+        <source>convert the images of an index to another format</source>
+        <translation>die Bilder eines Index in ein anderes Format umwandeln</translation>
+    </message>
+    <message>
+        <source>resize the images of an index</source>
+        <translation>die Größe der Bilder eines Index ändern</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch sort INDEX --by name|size
+
+Reorders the records of INDEX by image path or by file size, as the window&apos;s
+&quot;Sort Index&quot; does. The sorted index replaces the old one in one step: it is
+never left half written.
+
+Exit status: 0 sorted, 1 the index could not be sorted (it is left as it
+was), 2 the command line was wrong, 130 stopped by Ctrl+C while loading.
+</source>
+        <translation>Aufruf: vantrel-batch sort INDEX --by name|size
+
+Ordnet die Datensätze des INDEX nach Bildpfad oder Dateigröße, wie „Index sortieren“
+im Fenster. Der sortierte Index ersetzt den alten in einem Schritt: er bleibt nie
+halb geschrieben.
+
+Rückgabewert: 0 sortiert, 1 der Index konnte nicht sortiert werden (er bleibt,
+wie er war), 2 die Befehlszeile war falsch, 130 durch Strg+C beim Laden angehalten.
+</translation>
+    </message>
+    <message>
+        <source>reorder the records of an index by name or size</source>
+        <translation>die Datensätze eines Index nach Name oder Größe ordnen</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch make-index DIR OUT.idx [--pattern GLOB] [--append]
+                                [--no-subdirectories]
+
+Writes an index of the image files under DIR to OUT.idx, as the window&apos;s
+index maker does: the files of each directory in the order the file system
+gives them, then its sub-directories depth first, one record per file.
+
+  --pattern GLOB         the files to take (default *.TIF)
+  --append               add to OUT.idx instead of starting it afresh
+  --no-subdirectories    only the files of DIR itself
+
+Ctrl+C stops the walk; the records found so far stay in OUT.idx.
+Exit status: 0 written, 1 the index could not be written or a directory could
+not be read, 2 the command line was wrong, 130 stopped by Ctrl+C or SIGTERM.
+</source>
+        <translation>Aufruf: vantrel-batch make-index VERZ AUS.idx [--pattern MUSTER] [--append]
+                                [--no-subdirectories]
+
+Schreibt einen Index der Bilddateien unter VERZ nach AUS.idx, wie der
+Indexersteller des Fensters: die Dateien jedes Verzeichnisses in der Reihenfolge
+des Dateisystems, dann seine Unterverzeichnisse der Tiefe nach, ein Datensatz je
+Datei.
+
+  --pattern MUSTER       die zu nehmenden Dateien (vorgegeben: *.TIF)
+  --append               an AUS.idx anhängen, statt neu zu beginnen
+  --no-subdirectories    nur die Dateien von VERZ selbst
+
+Strg+C hält die Suche an; die bis dahin gefundenen Datensätze bleiben in AUS.idx.
+Rückgabewert: 0 geschrieben, 1 der Index konnte nicht geschrieben oder ein
+Verzeichnis nicht gelesen werden, 2 die Befehlszeile war falsch, 130 durch Strg+C
+oder SIGTERM angehalten.
+</translation>
+    </message>
+    <message>
+        <source>index the image files of a directory tree</source>
+        <translation>die Bilddateien eines Verzeichnisbaums indizieren</translation>
+    </message>
+    <message>
+        <source>Usage: vantrel-batch list INDEX [--from N] [--to N] [--shard K/N] [--json]
+
+Prints the records FROM to TO of INDEX on stdout, one line each, as the
+file holds them (the index is not changed):
+  NUMBER &lt;tab&gt; DELETED ENHANCED MARKED ROTATION &lt;tab&gt; SIZE &lt;tab&gt; IMAGE &lt;tab&gt; ENHANCED-PATH
+with the flags as 0 or 1. With --json each record is one JSON object on its
+own line: record, image, enhanced_path, deleted, enhanced,
+marked_for_rescan, rotation, file_size.
+
+Exit status: 0 listed, 1 the index could not be read, 2 the command line was wrong.
+</source>
+        <translation>Aufruf: vantrel-batch list INDEX [--from N] [--to N] [--shard K/N] [--json]
+
+Gibt die Datensätze FROM bis TO des INDEX auf stdout aus, je eine Zeile, wie die
+Datei sie enthält (der Index wird nicht geändert):
+  NUMMER &lt;tab&gt; DELETED ENHANCED MARKED ROTATION &lt;tab&gt; GRÖSSE &lt;tab&gt; BILD &lt;tab&gt; VERBESSERTER-PFAD
+mit den Markierungen als 0 oder 1. Mit --json ist jeder Datensatz ein JSON-Objekt
+auf eigener Zeile: record, image, enhanced_path, deleted, enhanced,
+marked_for_rescan, rotation, file_size.
+
+Rückgabewert: 0 ausgegeben, 1 der Index konnte nicht gelesen werden, 2 die
+Befehlszeile war falsch.
+</translation>
+    </message>
+    <message>
+        <source>print the records of an index, as lines or JSON</source>
+        <translation>die Datensätze eines Index als Zeilen oder JSON ausgeben</translation>
+    </message>
 </context>
 <context>
     <name>CliDispatcher</name>
@@ -735,6 +1220,88 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>KeyListWindow</name>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Taste</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+</context>
+<context>
+    <name>KeyTable</name>
+    <message>
+        <source>Rotate left</source>
+        <translation>Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate right</source>
+        <translation>Nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Rotate 180°</source>
+        <translation>Um 180° drehen</translation>
+    </message>
+    <message>
+        <source>Mark or unmark for rescan</source>
+        <translation>Zum erneuten Scannen markieren oder Markierung aufheben</translation>
+    </message>
+    <message>
+        <source>Delete or undelete</source>
+        <translation>Löschen oder wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Nächster Datensatz</translation>
+    </message>
+    <message>
+        <source>Previous record</source>
+        <translation>Vorheriger Datensatz</translation>
+    </message>
+    <message>
+        <source>Go to a record</source>
+        <translation>Zu einem Datensatz gehen</translation>
+    </message>
+    <message>
+        <source>Enhance</source>
+        <translation>Verbessern</translation>
+    </message>
+    <message>
+        <source>First record</source>
+        <translation>Erster Datensatz</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Letzter Datensatz</translation>
+    </message>
+    <message>
+        <source>Load Index</source>
+        <translation>Index laden</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Best Fit</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source>This list of keys</source>
+        <translation>Diese Tastenliste</translation>
+    </message>
+</context>
+<context>
     <name>Mail</name>
     <message>
         <source>the mail server</source>
@@ -901,6 +1468,69 @@ Befehle:
     <message>
         <source>The image has been sent to the floppy disk.</source>
         <translation>Das Bild wurde auf die Diskette gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>Recognize</name>
+    <message>
+        <source>No index loaded. Please choose Load from the File menu to open one.</source>
+        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
+    </message>
+    <message>
+        <source>There are no pages in this range that are not deleted.</source>
+        <translation>In diesem Bereich gibt es keine Seiten, die nicht gelöscht sind.</translation>
+    </message>
+    <message>
+        <source>1 page could not be read and was left as it was.</source>
+        <translation>1 Seite konnte nicht gelesen werden und blieb unverändert.</translation>
+    </message>
+    <message>
+        <source>%1 pages could not be read and were left as they were.</source>
+        <translation>%1 Seiten konnten nicht gelesen werden und blieben unverändert.</translation>
+    </message>
+    <message>
+        <source>User canceled process.</source>
+        <translation>Der Vorgang wurde vom Benutzer abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Export Searchable PDF</source>
+        <translation>Durchsuchbares PDF exportieren</translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>No page could be read; no PDF has been written.</source>
+        <translation>Keine Seite konnte gelesen werden; es wurde kein PDF geschrieben.</translation>
+    </message>
+    <message>
+        <source>The searchable PDF %1 has been written with %2 pages.</source>
+        <translation>Das durchsuchbare PDF %1 wurde mit %2 Seiten geschrieben.</translation>
+    </message>
+    <message>
+        <source>Find Blank Pages</source>
+        <translation>Leere Seiten finden</translation>
+    </message>
+    <message>
+        <source>1 blank page has been marked.</source>
+        <translation>1 leere Seite wurde markiert.</translation>
+    </message>
+    <message>
+        <source>%1 blank pages have been marked.</source>
+        <translation>%1 leere Seiten wurden markiert.</translation>
+    </message>
+    <message>
+        <source>Find Turned Pages</source>
+        <translation>Gedrehte Seiten finden</translation>
+    </message>
+    <message>
+        <source>1 turned page has been found; it will be turned on commit.</source>
+        <translation>1 gedrehte Seite wurde gefunden; sie wird beim Übernehmen gedreht.</translation>
+    </message>
+    <message>
+        <source>%1 turned pages have been found; they will be turned on commit.</source>
+        <translation>%1 gedrehte Seiten wurden gefunden; sie werden beim Übernehmen gedreht.</translation>
     </message>
 </context>
 <context>
@@ -1132,6 +1762,67 @@ Fehlernummer: %3</translation>
     <message>
         <source>No index loaded. Please choose Load from the File menu to open one.</source>
         <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>StripDelegate</name>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Marked</source>
+        <translation>Markiert</translation>
+    </message>
+    <message>
+        <source>Enhanced</source>
+        <translation>Verbessert</translation>
+    </message>
+</context>
+<context>
+    <name>StripModel</name>
+    <message>
+        <source>Record %1</source>
+        <translation>Datensatz %1</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Marked</source>
+        <translation>Markiert</translation>
+    </message>
+    <message>
+        <source>Turn %1°</source>
+        <translation>Drehung %1°</translation>
+    </message>
+    <message>
+        <source>Enhanced</source>
+        <translation>Verbessert</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLabels</name>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Marked</source>
+        <translation>Markiert</translation>
+    </message>
+    <message>
+        <source>Turn %1°</source>
+        <translation>Drehung %1°</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Enhanced</source>
+        <translation>Verbessert</translation>
     </message>
 </context>
 <context>
@@ -1597,6 +2288,26 @@ Fehlernummer: %3</translation>
     <message>
         <source>&amp;About</source>
         <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>Page Strip</source>
+        <translation>Seitenleiste</translation>
+    </message>
+    <message>
+        <source>Export Searchable PDF…</source>
+        <translation>Durchsuchbares PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Find Blank Pages</source>
+        <translation>Leere Seiten finden</translation>
+    </message>
+    <message>
+        <source>Find Turned Pages</source>
+        <translation>Gedrehte Seiten finden</translation>
+    </message>
+    <message>
+        <source>&amp;Keys</source>
+        <translation>&amp;Tasten</translation>
     </message>
 </context>
 <context>
