@@ -207,7 +207,8 @@ QString IndexFolder(Station& station) {
 void LoadIndex(Station& station, ReviewWindow& window) {
     const QString chosen = station.prompts.OpenFileDialog(
         QCoreApplication::translate("Startup", "Open"),
-        QCoreApplication::translate("Startup", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*"), IndexFolder(station));
+        QCoreApplication::translate("Startup", "Index Files (*.idx)|*.idx|All Files (*.*)|*.*"),
+        IndexFolder(station));
     if (chosen.isEmpty())
         return;
     // The record on screen belongs to the index being left.
