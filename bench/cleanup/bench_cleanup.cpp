@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "components/cleanup/CleanupEngine.h"
 #include "components/cleanup/CleanupOps.h"
+#include "platform/PageMemory.h"
 #include "platform/ScriptedPrompts.h"
 
 #include <QFileInfo>
@@ -179,6 +180,8 @@ void Throughput(const QString& pagesDir, const QString& work, bool unpaper) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As vantrel and vantrel-batch run.
+    page_memory::KeepFreedPagesForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

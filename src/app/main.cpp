@@ -3,12 +3,14 @@
 #include "i18n/Translations.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
+#include "platform/PageMemory.h"
 #include "platform/QtPrompts.h"
 #include "store/Station.h"
 
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    page_memory::KeepFreedPagesForReuse();
     VantrelApplication app(argc, argv);
     QCoreApplication::setApplicationName("Vantrel");
     QCoreApplication::setOrganizationName("Orbisan");

@@ -15,11 +15,13 @@
 #include "cli/RotateCommand.h"
 #include "cli/SortCommand.h"
 #include "i18n/Translations.h"
+#include "platform/PageMemory.h"
 
 #include <QCoreApplication>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    page_memory::KeepFreedPagesForReuse();
     QCoreApplication app(argc, argv);
     i18n::InstallTranslations(app);
     // One line per subcommand, in the order --help lists them.
