@@ -34,13 +34,13 @@ void SetFolder(const std::string& folder) {
     g_folder = folder;
 }
 
-std::vector<std::string> Languages(const std::string& spec) {
+std::vector<std::string> Languages(const std::string& languages) {
     std::vector<std::string> out;
     size_t start = 0;
-    while (start <= spec.size()) {
-        const size_t plus = spec.find('+', start);
+    while (start <= languages.size()) {
+        const size_t plus = languages.find('+', start);
         const std::string part =
-            spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+            languages.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         if (!part.empty())
             out.push_back(part);
         if (plus == std::string::npos)
@@ -50,8 +50,8 @@ std::vector<std::string> Languages(const std::string& spec) {
     return out;
 }
 
-bool Has(const std::string& spec) {
-    const auto langs = Languages(spec);
+bool Has(const std::string& languages) {
+    const auto langs = Languages(languages);
     if (langs.empty())
         return false;
     for (const auto& l : langs)

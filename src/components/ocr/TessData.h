@@ -12,9 +12,9 @@ std::string Folder();
 void SetFolder(const std::string& folder);
 
 // "eng+deu" as {"eng", "deu"}; empty parts are dropped.
-std::vector<std::string> Languages(const std::string& spec);
-// Every language of the spec has its file (and the spec names at least one).
-bool Has(const std::string& spec);
+std::vector<std::string> Languages(const std::string& languages);
+// Every language of a "+"-joined list has its data file (and the list names at least one).
+bool Has(const std::string& languages);
 // The orientation and script data are installed.
 bool HasOsd();
 
