@@ -365,9 +365,7 @@ void ProcessMultipleImages(Station& station) {
     try {
         CommitJob job(station, QCoreApplication::translate("Commit", "Processing Images"),
                       QCoreApplication::translate("Commit", "Closing index file"));
-        std::vector<int32_t> numbers;
-        for (int32_t number = start; number <= end; ++number)
-            numbers.push_back(number);
+        const std::vector<int32_t> numbers = RecordNumbers(start, end);
         WindowProgress progress(job);
         const JobTally tally = CommitRange(station, numbers, station.JobWorkers, progress);
         if (tally.stopped) {

@@ -136,13 +136,8 @@ QString TimeTookText(double seconds) {
 
 void Run(Station& station, Job which) {
     const JobText text = TextOf(which);
-    if (station.OpenIndexPath.isEmpty()) {
-        station.prompts.MessageBox(
-            QCoreApplication::translate(
-                "Station", "No index loaded. Please choose Load from the File menu to open one."),
-            "Vantrel", Prompts::OkOnly);
+    if (!RequireOpenIndex(station))
         return;
-    }
     bool canceled = false;
     try {
         station.Engine().PrepareOperationDialog();

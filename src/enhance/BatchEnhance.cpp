@@ -171,9 +171,7 @@ QString LastFolderAndName(const QString& path) {
 }
 
 void Run(Station& station, Form form) {
-    if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
-        return;
-    const auto records = RecordRange(station);
+    const auto records = AskWholeIndexRange(station);
     if (!records)
         return;
     const auto [first, last] = *records;
@@ -186,9 +184,7 @@ void Run(Station& station, Form form) {
                  {BatchJob::End::Hide, form == Form::Full ? MainWindow(station) : nullptr});
     int failed = 0;
     try {
-        std::vector<int32_t> numbers;
-        for (int32_t n = first; n <= last; ++n)
-            numbers.push_back(n);
+        const std::vector<int32_t> numbers = RecordNumbers(first, last);
         WindowProgress progress(station, job, form, last);
         const JobTally tally =
             EnhanceJob::Run(station, numbers, station.Engine().Settings(), options, progress);

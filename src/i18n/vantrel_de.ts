@@ -1473,10 +1473,6 @@ Befehle:
 <context>
     <name>Recognize</name>
     <message>
-        <source>No index loaded. Please choose Load from the File menu to open one.</source>
-        <translation>Kein Index geladen. Bitte öffnen Sie einen über „Index laden“ im Menü Datei.</translation>
-    </message>
-    <message>
         <source>There are no pages in this range that are not deleted.</source>
         <translation>In diesem Bereich gibt es keine Seiten, die nicht gelöscht sind.</translation>
     </message>

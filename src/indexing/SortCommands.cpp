@@ -131,13 +131,8 @@ private:
 } // namespace
 
 void SortIndex(Station& station, IndexSort::Key key) {
-    if (station.OpenIndexPath.isEmpty()) {
-        station.prompts.MessageBox(
-            QCoreApplication::translate(
-                "Station", "No index loaded. Please choose Load from the File menu to open one."),
-            "Vantrel", Prompts::OkOnly);
+    if (!RequireOpenIndex(station))
         return;
-    }
     BatchJob job(station,
                  key == IndexSort::Key::Name
                      ? QCoreApplication::translate("SortCommands", "Sorting index file by file name.")

@@ -81,6 +81,30 @@ std::optional<std::pair<int32_t, int32_t>> RecordRange(Station& station) {
     return std::make_pair(int32_t(start), int32_t(end));
 }
 
+bool RequireOpenIndex(Station& station) {
+    if (!station.OpenIndexPath.isEmpty())
+        return true;
+    station.prompts.MessageBox(
+        QCoreApplication::translate("Station",
+                                    "No index loaded. Please choose Load from the File menu to open one."),
+        "Vantrel", Prompts::OkOnly);
+    return false;
+}
+
+std::optional<std::pair<int32_t, int32_t>> AskWholeIndexRange(Station& station) {
+    if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
+        return std::nullopt;
+    return RecordRange(station);
+}
+
+std::vector<int32_t> RecordNumbers(int32_t first, int32_t last) {
+    std::vector<int32_t> numbers;
+    numbers.reserve(size_t(std::max(0, last - first + 1)));
+    for (int32_t n = first; n <= last; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
 frmStatusDialog& StatusDialog(Station& station) {
     if (auto* dialog = qobject_cast<frmStatusDialog*>(station.StatusDialog.data()))
         return *dialog;

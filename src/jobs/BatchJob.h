@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QWidget;
 class Station;
@@ -27,6 +28,13 @@ bool ShowBatchRange(Station& station);
 // record has been changed; the range is clamped to 1..RecordCount. Nothing
 // when refused or when no record of the index lies in the range.
 std::optional<std::pair<int32_t, int32_t>> RecordRange(Station& station);
+// True when an index is open; otherwise tells the operator to load one.
+bool RequireOpenIndex(Station& station);
+// The range dialog proposing the whole index, then RecordRange; nothing when
+// the operator cancelled or the range was refused.
+std::optional<std::pair<int32_t, int32_t>> AskWholeIndexRange(Station& station);
+// The record numbers first..last, in order, as the record pipeline takes them.
+std::vector<int32_t> RecordNumbers(int32_t first, int32_t last);
 
 // The loaded progress dialog, or a fresh one (Canceled false, timing empty).
 frmStatusDialog& StatusDialog(Station& station);

@@ -29,15 +29,9 @@ void Tell(Station& station, const QString& text) {
 // The range dialog and the pages of the range; nothing when the operator
 // cancelled or the range holds no page.
 std::optional<std::vector<RecordPage>> AskPages(Station& station) {
-    if (station.OpenIndexPath.isEmpty()) {
-        Tell(station,
-             QCoreApplication::translate(
-                 "Recognize", "No index loaded. Please choose Load from the File menu to open one."));
+    if (!RequireOpenIndex(station))
         return std::nullopt;
-    }
-    if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
-        return std::nullopt;
-    const auto range = RecordRange(station);
+    const auto range = AskWholeIndexRange(station);
     if (!range)
         return std::nullopt;
     std::vector<RecordPage> pages = RecordPages(station, range->first, range->second);

@@ -57,20 +57,15 @@ JobTally RotateRange(Station& station, const std::vector<int32_t>& numbers, int 
 }
 
 void Run(Station& station, int turn) {
-    if (!AskBatchRange(station, "1", QString::number(station.RecordCount)))
-        return;
-    const auto range = RecordRange(station);
+    const auto range = AskWholeIndexRange(station);
     if (!range)
         return;
     const auto [first, last] = *range;
 
     BatchJob job(station, Title(turn), first, last, {BatchJob::End::Unload, nullptr});
     try {
-        std::vector<int32_t> numbers;
-        for (int32_t n = first; n <= last; ++n)
-            numbers.push_back(n);
         WindowProgress progress(job);
-        const JobTally tally = RotateRange(station, numbers, turn, progress);
+        const JobTally tally = RotateRange(station, RecordNumbers(first, last), turn, progress);
         station.CurrentRecordNumber = first + tally.done;
     } catch (const SystemError& e) {
         const int32_t at = station.CurrentRecordNumber;
