@@ -223,6 +223,25 @@ TEST_F(Saver_, ReadOnlyAndUnturnedFilesAreLeftAlone) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(Saver_, ABinaryPnmTurnThatWouldNotReadBackKeepsTheFile) {
+    // 14 x 29 bilevel page whose turned rows start with the byte of a space:
+    // the library's reader would take it for header and fail on the result.
+    const QString path = dir.filePath("page.pbm");
+    const QByteArray page = QByteArray::fromBase64("UDQKIyBSYXcgUEJNIGZpbGl0dGVuIGJ5ZXB0b25pY2EuY29tKQoxNCAyO"
+                                                   "Qrg2w4A4A4I4A4A4AhP4A4A4AgAcAcAcABwBwB4AHAI4A4cAOAO"
+                                                   "COAOAOAI4A4A4AgAcAcAcAcAcABwBwBw");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(page);
+    f.close();
+    ASSERT_NO_THROW(imageview::DecodeForDisplay(pages::Native(path)));
+
+    EXPECT_EQ(ErrorOf(path, 3), ErrorNumber::InvalidPicture);
+    EXPECT_EQ(Bytes(path), page);
+    ASSERT_NO_THROW(imageview::DecodeForDisplay(pages::Native(path)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no work file is left";
+}
+
 TEST_F(Saver_, ViewSavesWhatItShowsAndReleasesTheFile) {
     const QString path = dir.filePath("view.tif");
     pages::Write(pages::Marked(240, 160, 1).get(), path, IFF_TIFF_G4);

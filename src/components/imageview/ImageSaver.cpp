@@ -155,6 +155,11 @@ void SaveSinglePage(const std::string& path, int format, int quarterTurns) {
         }
         out.assign(data, data + size);
         lept_free(data);
+        // The library's own PNM reader takes a first pixel byte that looks
+        // like white space for part of the header, so some binary PNM files it
+        // writes do not read back: such a turn is refused and the file kept.
+        if (format == IFF_PNM && !imaging::PixPtr(pixReadMem(out.data(), out.size())))
+            Invalid(path, "the turned picture would not read back; the file is kept as it was");
     }
     fs::WriteAtomically(path, out.data(), out.size(), "turn");
 }
