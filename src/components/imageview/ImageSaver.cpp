@@ -188,6 +188,9 @@ void SaveTurned(const std::string& path, int quarterTurns, PIX* shown) {
         Invalid(path, imaging::Failure("unknown format"));
     if (format == IFF_JFIF_JPEG) {
         const std::vector<uint8_t> turned = TurnJpeg(fs::ReadAll(path), quarterTurns);
+        // A damaged stream can turn into one the decoder refuses: keep the file then.
+        if (!imaging::PixPtr(pixReadMem(turned.data(), turned.size())))
+            Invalid(path, "the turned picture would not read back; the file is kept as it was");
         fs::WriteAtomically(path, turned.data(), turned.size(), "turn");
     } else if (L_FORMAT_IS_TIFF(format)) {
         SaveTiff(path, quarterTurns, shown);
