@@ -24,6 +24,7 @@ const double Turns[] = {-4.6, -2.9, -1.3, 0.7, 2.2, 4.1};
 // Pages seen by eye to have their lines of text running down the page (a
 // title page scanned on its side): they have no skew to measure across.
 const QStringList TextDownThePage = {"lyra.005.jpg"};
+constexpr double SkewDefinedWithin = 0.15;
 
 PixPtr Working(PIX* decoded, cleanup::PageKind* kind) {
     return cleanup::ToWorkingDepth(decoded, kind);
@@ -71,7 +72,7 @@ double ProfileSkew(PIX* page, bool halves) {
         return s;
     };
     double best = 0, bestScore = -1;
-    for (double a = -3; a <= 3.0001; a += 0.05)
+    for (double a = -7; a <= 7.0001; a += 0.05)
         if (const double sc = score(a); sc > bestScore)
             bestScore = sc, best = a;
     const double centre = best;
@@ -97,6 +98,27 @@ PixPtr Turned(PIX* page, double degrees) {
         cleanup::Take(pixRotateAM(page, float(degrees * M_PI / 180.0), L_BRING_IN_WHITE), "turn a page");
     pixCopyResolution(out.get(), page);
     return out;
+}
+
+// A page's own skew as the median of its profile skew measured on the straight
+// page and on each turned copy (less the turn): on curled, small or low
+// resolution pages the peak of a single profile moves by some tenths of a
+// degree with the resampling, and one measurement could be an outlier.
+double ReferenceSkew(PIX* straight, double* spread) {
+    std::vector<double> found;
+    const double first = ProjectionSkew(straight);
+    *spread = 0;
+    if (std::isnan(first))
+        return first;
+    found.push_back(first);
+    for (double turn : Turns)
+        if (const double a = ProjectionSkew(Turned(straight, turn).get()); !std::isnan(a))
+            found.push_back(a - turn);
+    std::sort(found.begin(), found.end());
+    // Less the highest and the lowest: how far the page's own skew is defined.
+    if (found.size() >= 5)
+        *spread = found[found.size() - 2] - found[1];
+    return found[found.size() / 2];
 }
 
 // Leptonica's halftone regions of the straight page as the reference for its
@@ -156,7 +178,7 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
     }
     const QStringList names =
         QDir(pagesDir).entryList({"*.tif", "*.tiff", "*.jpg", "*.jpeg", "*.png"}, QDir::Files, QDir::Name);
-    std::vector<double> errors;
+    std::vector<double> errors, definedErrors, looseErrors;
     int cases = 0, unturned = 0, noTextTurned = 0, noTextCases = 0;
     double picBefore = 0, picAfter = 0;
     long textBefore = 0, textAfter = 0;
@@ -167,8 +189,8 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
     std::map<std::string, Speed> speed;
     ScriptedPrompts prompts;
     CleanupEngine engine(prompts);
-    std::printf("%-24s %5s %8s %8s %8s %9s %9s %10s\n", "page", "dpi", "own", "mean", "max", "picture",
-                "text", "speed");
+    std::printf("%-24s %5s %8s %6s %8s %8s %9s %9s %10s\n", "page", "dpi", "own", "spread", "mean", "max",
+                "picture", "text", "speed");
     // VANTREL_BENCH_PAGE narrows the run to the pages whose name holds it and
     // prints each turn's angle, to see why a case fails.
     const QString only = qEnvironmentVariable("VANTREL_BENCH_PAGE");
@@ -181,7 +203,13 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
         PixPtr straight = Working(decoded.get(), &kind);
         const int dpi = cleanup::EffectiveDpi(decoded.get());
         // Deskew at known turns.
-        const double own = TextDownThePage.contains(name) ? std::nan("") : ProjectionSkew(straight.get());
+        double spread = 0;
+        const double own =
+            TextDownThePage.contains(name) ? std::nan("") : ReferenceSkew(straight.get(), &spread);
+        // Curled, warped or low resolution pages whose lines run at angles
+        // that differ by more than this have no one skew to hit: they are
+        // reported apart.
+        const bool defined = spread <= SkewDefinedWithin;
         double sum = 0, worst = 0;
         CleanupSettings s;
         s.deskewMaxAngle = 8;
@@ -196,9 +224,11 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
             // The page's lines now run at own + turn; straightening turns by -(own + turn).
             const double err = std::fabs(turnedBy + own + turn);
             if (!only.isEmpty())
-                std::printf("  turn %5.2f: turned by %7.3f, error %.3f expected %.3f\n", turn, turnedBy, err,
-                            -(own + turn));
+                std::printf("  turn %5.2f: turned by %7.3f, error %.3f expected %.3f  page's lines by the "
+                            "engine %.3f\n",
+                            turn, turnedBy, err, -(own + turn), -turnedBy - turn);
             errors.push_back(err);
+            (defined ? definedErrors : looseErrors).push_back(err);
             sum += err;
             worst = std::max(worst, err);
             ++cases;
@@ -247,8 +277,9 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
             pictureArea > 0 && CountOn(darkBefore.get()) > 0
                 ? Fixed(100.0 * CountOn(darkAfter.get()) / CountOn(darkBefore.get()), 1) + "%"
                 : "-";
-        std::printf("%-24s %5d %8s %8s %8s %9s %4ld/%-4ld %9s\n", qPrintable(name), dpi,
+        std::printf("%-24s %5d %8s %6s %8s %8s %9s %4ld/%-4ld %9s\n", qPrintable(name), dpi,
                     std::isnan(own) ? "no text" : Fixed(own, 2).c_str(),
+                    std::isnan(own) ? "-" : Fixed(spread, 2).c_str(),
                     std::isnan(own) ? "-" : Fixed(sum / std::size(Turns), 3).c_str(),
                     std::isnan(own) ? "-" : Fixed(worst, 3).c_str(), picture.c_str(), ta, tb,
                     unpaper ? (Fixed(peer / ours, 1) + "x").c_str() : "-");
@@ -260,7 +291,20 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
     Figure("deskew max abs error (deg)", errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end()),
            4, "target <= 0.5");
     Figure("cases left more than 0.5 deg off", unturned, 0, "target 0");
-    Figure("cases without text lines turned", noTextTurned, 0,
+    auto meanOf = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+    };
+    auto maxOf = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    const std::string within = "page skew defined within " + Fixed(SkewDefinedWithin, 2) + " deg: ";
+    Figure((within + "cases").c_str(), double(definedErrors.size()), 0);
+    Figure("  their mean abs error (deg)", meanOf(definedErrors), 4);
+    Figure("  their max abs error (deg)", maxOf(definedErrors), 4);
+    Figure("pages whose lines disagree more: cases", double(looseErrors.size()), 0);
+    Figure("  their mean abs error (deg)", meanOf(looseErrors), 4);
+    Figure("  their max abs error (deg)", maxOf(looseErrors), 4);
+    Figure("cases the reference finds no letter lines in, turned", noTextTurned, 0,
            (std::to_string(noTextCases) + " cases").c_str());
     Figure("dark share kept in pictures (%)", picBefore > 0 ? 100.0 * picAfter / picBefore : 100, 1,
            "target 100");

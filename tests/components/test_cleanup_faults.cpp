@@ -261,6 +261,28 @@ TEST(CleanupDeskew, TheFeetOfTheLettersLineUpOnTextAndNowhereOnAPicture) {
         }
         EXPECT_GT(whole.sharpness, 1.5) << c.what;
         EXPECT_NEAR(whole.angle, -c.skew, 0.1) << c.what;
-        EXPECT_NEAR(halves.angle, -c.skew, 0.6) << c.what; // half lines: less exact
+        EXPECT_NEAR(halves.angle, -c.skew, 0.1) << c.what;
+    }
+}
+
+TEST(CleanupDeskew, ColumnsSetAtDifferentAnglesGiveAnAngleBetweenThem) {
+    // Each half of the page from a text page turned its own way, with the
+    // columns' lines at different heights: a projection across the whole
+    // page must not line up one column's lines with the next one's.
+    const double left = 0.3, right = 1.1;
+    QImage page = TextPage(150, left, 30, 11);
+    const QImage other = TextPage(150, right, 30, 11);
+    {
+        QPainter p(&page);
+        const int half = page.width() / 2;
+        p.drawImage(QPoint(half, 0), other, QRect(half, 9, other.width() - half, other.height() - 9));
+        p.fillRect(half - 12, 0, 24, page.height(), Qt::white);
+    }
+    PixPtr ink = cleanup::InkMask(ToPix(page, true, 150).get());
+    for (const bool halves : {false, true}) {
+        const cleanup::BaselineSkew found = cleanup::SkewFromBaselines(ink.get(), 8, halves);
+        ASSERT_TRUE(found.ok) << halves;
+        EXPECT_LE(found.angle, -left + 0.1) << halves;
+        EXPECT_GE(found.angle, -right - 0.1) << halves;
     }
 }

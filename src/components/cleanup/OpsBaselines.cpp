@@ -14,6 +14,10 @@ constexpr size_t MinBaselinePoints = 60;
 // More are thinned out evenly: the angle does not get better, only slower.
 constexpr size_t MaxBaselinePoints = 12000;
 
+// Strips about this many letters tall wide are about as wide as a column of
+// text: each strip's feet are projected apart, so that columns set at
+// slightly different angles or line spacings do not blur one another.
+constexpr double StripLetterHeights = 40;
 struct Point {
     double x, y;
 };
@@ -21,9 +25,9 @@ struct Point {
 // How sharply the feet of the letters line up along `degrees`: the feet are
 // projected across the page into bins of `bin` pixels, each foot shared
 // between its two nearest bins so that the score changes smoothly with the
-// angle, and the squares of the bins are summed.
-double Score(const std::vector<Point>& feet, double degrees, double bin, double top, size_t bins, bool halves,
-             std::vector<double>& counts) {
+// angle, and the squares of the bins of each strip are summed.
+double Score(const std::vector<Point>& feet, double degrees, double bin, double top, size_t bins, int strips,
+             double stripWidth, double left, std::vector<double>& counts) {
     const double t = std::tan(degrees * Pi / 180.0);
     std::fill(counts.begin(), counts.end(), 0.0);
     for (const Point& p : feet) {
@@ -33,9 +37,9 @@ double Score(const std::vector<Point>& feet, double degrees, double bin, double 
         size_t i = size_t(at);
         if (i + 1 >= bins)
             continue;
-        if (halves && p.x >= 0)
-            i += bins;
         const double f = at - double(i);
+        if (strips > 1)
+            i += bins * size_t(std::clamp(int((p.x - left) / stripWidth), 0, strips - 1));
         counts[i] += 1 - f;
         counts[i + 1] += f;
     }
@@ -70,7 +74,8 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     for (int i = 0; i < n; ++i) {
         l_int32 x, y, bw, bh;
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
-        if (bh > 3 * middle)
+        // Dots, accents and commas are not on the line's foot.
+        if (bh > 3 * middle || 2 * bh < middle)
             continue;
         feet.push_back({x + bw / 2.0 - w / 2.0, double(y + bh)});
     }
@@ -84,6 +89,8 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
             fewer.push_back(feet[size_t(k)]);
         feet.swap(fewer);
     }
+    const int strips = halves ? 2 : std::max(1, int(std::lround(w / (StripLetterHeights * middle))));
+    const double stripWidth = double(w) / strips, left = -w / 2.0;
     const double slack = (w / 2.0) * std::tan((maxAngle + 1) * Pi / 180.0) + 2;
     const double top = -slack;
     std::vector<double> counts;
@@ -91,20 +98,25 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     struct Stage {
         double bin, step, reach;
     };
-    // Half lines are half as long: a coarse angle is half as sharp there, so
-    // the first look takes finer bins and steps.
+    // Each look steps by about half the angle over which one bin's worth of
+    // drift across a strip builds up, so that it cannot step over the peak of
+    // the lines; on wide pages a fixed coarse step did.
+    auto stepFor = [&](double bin, double finest, double coarsest) {
+        return std::clamp(std::atan(bin / stripWidth) * 180.0 / Pi / 2, finest, coarsest);
+    };
+    const double coarse = stepFor(4, 0.02, 0.2), middleStep = stepFor(2, 0.01, 0.04);
     const Stage stages[] = {
-        {halves ? 2.0 : 4.0, halves ? 0.1 : 0.2, maxAngle}, {2, 0.04, 0.3}, {1, 0.01, 0.06}};
+        {4, coarse, maxAngle}, {2, middleStep, 1.5 * coarse}, {1, 0.01, 1.5 * middleStep}};
     double best = 0;
     for (size_t k = 0; k < std::size(stages); ++k) {
         const Stage& st = stages[k];
         const size_t bins = size_t((h + 2 * slack) / st.bin) + 2;
-        counts.assign(2 * bins + 2, 0.0);
+        counts.assign(size_t(strips) * bins + 2, 0.0);
         const double from = k == 0 ? -st.reach : best - st.reach, to = k == 0 ? st.reach : best + st.reach;
         std::vector<double> scores;
         double bestScore = -1, bestAngle = best;
         for (double a = from; a <= to + 1e-9; a += st.step) {
-            const double s = Score(feet, a, st.bin, top, bins, halves, counts);
+            const double s = Score(feet, a, st.bin, top, bins, strips, stripWidth, left, counts);
             scores.push_back(s);
             if (s > bestScore)
                 bestScore = s, bestAngle = a;

@@ -250,22 +250,24 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
         int sweep = 1, search = 1;
         byLetters = FirstEstimate(letters.get(), maxAngle, letterDpi, &sweep, &search);
     }
-    auto apart = [&](double angle) {
-        double d = whole.ok ? std::fabs(whole.angle - angle) : std::numeric_limits<double>::infinity();
-        if (!clear && byLetters.ok)
+    auto apart = [&](double angle, float minConf) {
+        double d = whole.ok && whole.conf >= minConf ? std::fabs(whole.angle - angle)
+                                                     : std::numeric_limits<double>::infinity();
+        if (!clear && byLetters.ok && byLetters.conf >= minConf)
             d = std::min(d, std::fabs(byLetters.angle - angle));
         return d;
     };
     // Columns set at slightly different angles: one projection across the
     // page can line up the lines of one column with other lines of the next,
     // while each half alone finds its own. The half-page answer is less
-    // exact, so it is taken only where the ink profile is nearer to it.
+    // exact, so it is taken only where the ink profile is nearer to it; a
+    // weak ink profile, as on curled or photographed pages, does not judge.
     double lines = feet.angle;
     const BaselineSkew halves = SkewFromBaselines(letters.get(), maxAngle, true);
     if (halves.ok && std::fabs(halves.angle - feet.angle) > ColumnsDisagree &&
-        apart(halves.angle) < apart(lines))
+        apart(halves.angle, MinSkewConfidence) < apart(lines, MinSkewConfidence))
         lines = halves.angle;
-    if (apart(lines) > MethodsAgree)
+    if (apart(lines, 0) > MethodsAgree)
         return nan;
     // A clear profile of the whole ink is the most exact where it matches.
     return clear && std::fabs(whole.angle - lines) <= ExactAgreement ? whole.angle : lines;
