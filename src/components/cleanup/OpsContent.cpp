@@ -1,4 +1,5 @@
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/GreyRanks.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -75,8 +76,9 @@ PixPtr ReducedPictures(PIX* pix, int dpi, int factor) {
     // among its lightest pixels also when pictures cover most of it.
     l_uint32 paper = 255, ink = 0;
     if (pixGetDepth(pix) != 1) {
-        Check(pixGetRankValue(grey.get(), 1, 0.97f, &paper), "measure the paper");
-        Check(pixGetRankValue(grey.get(), 1, 0.005f, &ink), "measure the ink");
+        const auto ranks = GreyRanks<2>(grey.get(), 1, {0.97f, 0.005f});
+        paper = ranks[0];
+        ink = ranks[1];
     }
     const double span = double(paper) - double(ink);
     if (span < 40)

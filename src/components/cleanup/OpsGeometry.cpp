@@ -1,3 +1,4 @@
+#include "components/cleanup/AreaRotation.h"
 #include "components/cleanup/CleanupOps.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void RotatePage(Page& page, double degrees) {
     if (pixGetDepth(pix) == 1)
         turned = Take(pixRotateShearCenter(pix, radians, L_BRING_IN_WHITE), "straighten the page");
     else
-        turned = Take(pixRotateAM(pix, radians, L_BRING_IN_WHITE), "straighten the page");
+        turned = RotateAreaMapped(pix, radians);
     KeepResolution(turned.get(), pix);
     // Where the turn brought white in from beyond the image, a little wider to
     // cover the softened edge of a grey page.
