@@ -4,6 +4,7 @@
 #include "components/cleanup/AreaRotation.h"
 #include "components/cleanup/GreyRanks.h"
 #include "components/cleanup/PaperTiles.h"
+#include "components/cleanup/SizeSelect.h"
 
 #include <allheaders.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,59 @@ TEST(CleanupLibraryMatch, FindsTheLibrarysGreyLevelsAtEachRank) {
             ASSERT_EQ(pixGetRankValue(page.get(), c.factor, rank, &library), 0);
             EXPECT_EQ(cleanup::GreyRanks<2>(page.get(), c.factor, {rank, rank})[1], library)
                 << "rank " << rank;
+        }
+    }
+}
+
+TEST(CleanupLibraryMatch, SelectsTheLibrarysShapesBySize) {
+    // Text with specks at 300 dpi, and random noise dense enough that shapes
+    // run into each other across rows, words and the page edge.
+    PixPtr text = ToPix(TextPage(300, 0.4, 20, 5), true, 300);
+    std::mt19937 random(11);
+    for (int k = 0; k < 400; ++k) // specks of one to four pixels, some touching letters
+        pixRasterop(text.get(), int(random() % 2470), int(random() % 3500), 1 + int(random() % 2),
+                    1 + int(random() % 2), PIX_SET, nullptr, 0, 0);
+    PixPtr noise(pixCreate(97, 61, 1));
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x)
+            if (random() % 100 < 45)
+                pixSetPixel(noise.get(), x, y, 1);
+    PixPtr full(pixCreate(64, 5, 1));
+    pixSetAll(full.get());
+    const struct {
+        PIX* page;
+        int width, height;
+        cleanup::SizeRelation relation;
+        int libraryRelation;
+        bool some; // whether any shape is chosen
+    } cases[] = {
+        {text.get(), 3, 3, cleanup::SizeRelation::AtMost, L_SELECT_IF_LTE, true},
+        {text.get(), 15, 15, cleanup::SizeRelation::AtMost, L_SELECT_IF_LTE, true},
+        {text.get(), 2, 2, cleanup::SizeRelation::AtLeast, L_SELECT_IF_GTE, true},
+        {noise.get(), 4, 3, cleanup::SizeRelation::AtMost, L_SELECT_IF_LTE, true},
+        {noise.get(), 5, 5, cleanup::SizeRelation::AtLeast, L_SELECT_IF_GTE, true},
+        {full.get(), 64, 5, cleanup::SizeRelation::AtMost, L_SELECT_IF_LTE, true},
+        {full.get(), 63, 5, cleanup::SizeRelation::AtMost, L_SELECT_IF_LTE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << pixGetWidth(c.page) << " wide, " << c.width << " x " << c.height);
+        PixPtr ours = cleanup::SelectShapesBySize(c.page, c.width, c.height, c.relation);
+        PixPtr library(
+            pixSelectBySize(c.page, c.width, c.height, 8, L_SELECT_IF_BOTH, c.libraryRelation, nullptr));
+        l_int32 same = 0;
+        ASSERT_EQ(pixEqual(ours.get(), library.get(), &same), 0);
+        EXPECT_TRUE(same);
+        EXPECT_EQ(CountOn(ours.get()) > 0, c.some);
+        // The boxes of all shapes, in the library's order.
+        cleanup::BoxaPtr ourBoxes = cleanup::ShapeBoxes(c.page);
+        cleanup::BoxaPtr libraryBoxes(pixConnCompBB(c.page, 8));
+        ASSERT_EQ(boxaGetCount(ourBoxes.get()), boxaGetCount(libraryBoxes.get()));
+        for (int i = 0; i < boxaGetCount(ourBoxes.get()); ++i) {
+            l_int32 x1, y1, w1, h1, x2, y2, w2, h2;
+            boxaGetBoxGeometry(ourBoxes.get(), i, &x1, &y1, &w1, &h1);
+            boxaGetBoxGeometry(libraryBoxes.get(), i, &x2, &y2, &w2, &h2);
+            ASSERT_TRUE(x1 == x2 && y1 == y2 && w1 == w2 && h1 == h2) << "box " << i;
         }
     }
 }

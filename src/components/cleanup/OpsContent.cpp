@@ -1,5 +1,6 @@
 #include "components/cleanup/CleanupOps.h"
 #include "components/cleanup/GreyRanks.h"
+#include "components/cleanup/SizeSelect.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -138,7 +139,7 @@ int ResolutionFromText(PIX* pix) {
     const int scale = std::min(pixGetWidth(pix), pixGetHeight(pix)) > 2000 ? 2 : 1;
     if (scale == 2)
         ink = Take(pixReduceRankBinary2(ink.get(), 1, nullptr), "measure the text");
-    BoxaPtr boxes = Take(pixConnCompBB(ink.get(), 8), "measure the text");
+    BoxaPtr boxes = ShapeBoxes(ink.get());
     std::vector<int> heights;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         l_int32 x, y, bw, bh;
