@@ -1,6 +1,5 @@
 #include "platform/Fs.h"
 
-#include "platform/PageMemory.h"
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
@@ -127,11 +126,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     // Read straight into a buffer of the file's size (page images run to
     // tens of megabytes); a file that grows meanwhile is read to its end.
     struct stat st {};
-    std::vector<uint8_t> out;
-    const size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 65536;
-    out.reserve(size);
-    page_memory::MapForWriting(out.data(), size);
-    out.resize(size);
+    std::vector<uint8_t> out(::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 65536);
     size_t used = 0;
     uint8_t more[4096];
     for (;;) {

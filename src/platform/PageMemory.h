@@ -7,7 +7,7 @@
 // asks for them again for the next page, and every fresh page of memory then
 // costs a fault on first touch (and, with several workers, a process-wide
 // lock). Called once at the start of a program that processes pages, this
-// keeps freed blocks of up to 32 MB in the heap for reuse. Peak memory stays
+// keeps freed blocks, however large, in the heap for reuse. Peak memory stays
 // what it was; only the return of freed memory to the system is put off.
 namespace page_memory {
 void KeepFreedPagesForReuse();
