@@ -22,8 +22,16 @@ NumaPtr Histogram(PIX* grey, int factor) {
     const l_uint32* data = pixGetData(grey);
     for (int i = 0; i < h; i += factor) {
         const l_uint32* line = data + size_t(i) * wpl;
-        int j = 0, k = 0;
-        for (; j + 3 * factor < w; j += 4 * factor, k += 4)
+        int j = 0;
+        if (factor == 1) // every pixel: four to a word, first pixel highest
+            for (; j + 4 <= w; j += 4) {
+                const l_uint32 word = line[j / 4];
+                ++counts[0][word >> 24];
+                ++counts[1][(word >> 16) & 0xff];
+                ++counts[2][(word >> 8) & 0xff];
+                ++counts[3][word & 0xff];
+            }
+        for (; j + 3 * factor < w; j += 4 * factor)
             for (int m = 0; m < 4; ++m)
                 ++counts[size_t(m)][GET_DATA_BYTE(line, j + m * factor)];
         for (; j < w; j += factor)
