@@ -3,6 +3,7 @@
 #include "CleanupPages.h"
 #include "components/cleanup/AreaRotation.h"
 #include "components/cleanup/GreyRanks.h"
+#include "components/cleanup/LocalRange.h"
 #include "components/cleanup/PaperTiles.h"
 #include "components/cleanup/SizeSelect.h"
 
@@ -193,5 +194,21 @@ TEST(CleanupLibraryMatch, SelectsTheLibrarysShapesBySize) {
             boxaGetBoxGeometry(libraryBoxes.get(), i, &x2, &y2, &w2, &h2);
             ASSERT_TRUE(x1 == x2 && y1 == y2 && w1 == w2 && h1 == h2) << "box " << i;
         }
+    }
+}
+
+TEST(CleanupLibraryMatch, MeasuresTheLocalRangeAsTheLibrarysGreyMorphology) {
+    for (const auto& [w, h] : {std::pair{331, 463}, std::pair{1, 7}, std::pair{6, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        PixPtr page = Sample(8, std::max(w, 2), std::max(h, 2));
+        BOX* box = boxCreate(0, 0, w, h);
+        PixPtr grey(pixClipRectangle(page.get(), box, nullptr));
+        boxDestroy(&box);
+        PixPtr padded(pixAddRepeatedBorder(grey.get(), 1, 1, 1, 1));
+        PixPtr maxi(pixDilateGray3(padded.get(), 3, 3)), mini(pixErodeGray3(padded.get(), 3, 3));
+        PixPtr wide(pixSubtractGray(nullptr, maxi.get(), mini.get()));
+        PixPtr library(pixRemoveBorder(wide.get(), 1));
+        PixPtr ours = cleanup::LocalRange3x3(grey.get());
+        EXPECT_TRUE(SameWords(ours.get(), library.get()));
     }
 }

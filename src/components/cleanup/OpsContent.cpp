@@ -1,5 +1,6 @@
 #include "components/cleanup/CleanupOps.h"
 #include "components/cleanup/GreyRanks.h"
+#include "components/cleanup/LocalRange.h"
 #include "components/cleanup/SizeSelect.h"
 
 #include <algorithm>
@@ -88,11 +89,7 @@ PixPtr ReducedPictures(PIX* pix, int dpi, int factor) {
     // halftone, a photograph, an engraving), or varies strongly (line work).
     // A flat dark area (a scanner border, a table around a book) is neither.
     // The page's own edge is no change of tone: the edge pixels are repeated.
-    PixPtr padded = Take(pixAddRepeatedBorder(grey.get(), 1, 1, 1, 1), "find the pictures");
-    PixPtr maxi = Take(pixDilateGray3(padded.get(), 3, 3), "find the pictures");
-    PixPtr mini = Take(pixErodeGray3(padded.get(), 3, 3), "find the pictures");
-    PixPtr wide = Take(pixSubtractGray(nullptr, maxi.get(), mini.get()), "find the pictures");
-    PixPtr range = Take(pixRemoveBorder(wide.get(), 1), "find the pictures");
+    PixPtr range = LocalRange3x3(grey.get());
     PixPtr varied =
         Take(pixThresholdToBinary(range.get(), int(std::lround(0.05 * span)) + 1), "find the pictures");
     pixInvert(varied.get(), varied.get()); // range above 5% of the contrast
