@@ -4,6 +4,7 @@
 #include "AllPagesFigures.h"
 #include "BenchFigures.h"
 #include "BenchSupport.h"
+#include "StepFigures.h"
 #include "components/cleanup/CleanupEngine.h"
 #include "components/cleanup/CleanupOps.h"
 #include "platform/PageMemory.h"
@@ -193,13 +194,15 @@ int main(int argc, char** argv) {
     std::printf("pages: %s\nunpaper: %s\n",
                 pages.isEmpty() ? "absent (real-page figures skipped)" : qPrintable(pages),
                 unpaper ? "found" : "absent (peer figures skipped)");
-    // Sections may be named on the command line (pages, deskew, throughput, despeckle, border); all by
-    // default.
+    // Sections may be named on the command line (pages, deskew, throughput, despeckle, border, and
+    // steps, which only runs when named); all but steps by default.
     QStringList only = app.arguments().mid(1);
     auto wanted = [&only](const char* name) { return only.isEmpty() || only.contains(name); };
     Stopwatch total;
     if (wanted("pages"))
         AllPagesFigures(pages, work.path(), unpaper);
+    if (only.contains("steps")) // a breakdown for profiling, asked for by name
+        StepFigures(pages, work.path(), unpaper);
     if (wanted("deskew"))
         DeskewAccuracy(pages, work.path(), unpaper);
     if (wanted("throughput"))

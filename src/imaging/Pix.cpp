@@ -1,8 +1,11 @@
 #include "imaging/Pix.h"
 
+#include "platform/PageMemory.h"
+
 #include <QLoggingCategory>
 #include <QtEndian>
 #include <allheaders.h>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -22,6 +25,15 @@ void Handler(const char* message) {
     lastMessage = text;
     qCDebug(lcLeptonica, "%s", text.c_str());
 }
+// Page images are written in full as soon as they are made.
+void* MappedPixels(size_t size) {
+    void* block = std::malloc(size);
+    page_memory::MapForWriting(block, size);
+    return block;
+}
+void FreePixels(void* block) {
+    std::free(block);
+}
 } // namespace
 
 void PixDeleter::operator()(PIX* p) const {
@@ -36,7 +48,10 @@ void PixaDeleter::operator()(PIXA* p) const {
 
 void RouteMessages() {
     static std::once_flag once;
-    std::call_once(once, [] { leptSetStderrHandler(Handler); });
+    std::call_once(once, [] {
+        leptSetStderrHandler(Handler);
+        setPixMemoryManager(MappedPixels, FreePixels);
+    });
 }
 
 std::string TakeLastMessage() {

@@ -1,4 +1,5 @@
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/SizeSelect.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -53,7 +54,7 @@ double Score(const std::vector<Point>& feet, double degrees, double bin, double 
 BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     BaselineSkew out;
     const int w = pixGetWidth(letters), h = pixGetHeight(letters);
-    BoxaPtr boxes = Take(pixConnCompBB(letters, 8), "measure the skew");
+    BoxaPtr boxes = ShapeBoxes(letters);
     std::vector<Point> feet;
     const int n = boxaGetCount(boxes.get());
     feet.reserve(size_t(n));

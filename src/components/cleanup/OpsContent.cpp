@@ -1,4 +1,7 @@
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/GreyRanks.h"
+#include "components/cleanup/LocalRange.h"
+#include "components/cleanup/SizeSelect.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -75,8 +78,9 @@ PixPtr ReducedPictures(PIX* pix, int dpi, int factor) {
     // among its lightest pixels also when pictures cover most of it.
     l_uint32 paper = 255, ink = 0;
     if (pixGetDepth(pix) != 1) {
-        Check(pixGetRankValue(grey.get(), 1, 0.97f, &paper), "measure the paper");
-        Check(pixGetRankValue(grey.get(), 1, 0.005f, &ink), "measure the ink");
+        const auto ranks = GreyRanks<2>(grey.get(), 1, {0.97f, 0.005f});
+        paper = ranks[0];
+        ink = ranks[1];
     }
     const double span = double(paper) - double(ink);
     if (span < 40)
@@ -85,11 +89,7 @@ PixPtr ReducedPictures(PIX* pix, int dpi, int factor) {
     // halftone, a photograph, an engraving), or varies strongly (line work).
     // A flat dark area (a scanner border, a table around a book) is neither.
     // The page's own edge is no change of tone: the edge pixels are repeated.
-    PixPtr padded = Take(pixAddRepeatedBorder(grey.get(), 1, 1, 1, 1), "find the pictures");
-    PixPtr maxi = Take(pixDilateGray3(padded.get(), 3, 3), "find the pictures");
-    PixPtr mini = Take(pixErodeGray3(padded.get(), 3, 3), "find the pictures");
-    PixPtr wide = Take(pixSubtractGray(nullptr, maxi.get(), mini.get()), "find the pictures");
-    PixPtr range = Take(pixRemoveBorder(wide.get(), 1), "find the pictures");
+    PixPtr range = LocalRange3x3(grey.get());
     PixPtr varied =
         Take(pixThresholdToBinary(range.get(), int(std::lround(0.05 * span)) + 1), "find the pictures");
     pixInvert(varied.get(), varied.get()); // range above 5% of the contrast
@@ -136,7 +136,7 @@ int ResolutionFromText(PIX* pix) {
     const int scale = std::min(pixGetWidth(pix), pixGetHeight(pix)) > 2000 ? 2 : 1;
     if (scale == 2)
         ink = Take(pixReduceRankBinary2(ink.get(), 1, nullptr), "measure the text");
-    BoxaPtr boxes = Take(pixConnCompBB(ink.get(), 8), "measure the text");
+    BoxaPtr boxes = ShapeBoxes(ink.get());
     std::vector<int> heights;
     for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
         l_int32 x, y, bw, bh;

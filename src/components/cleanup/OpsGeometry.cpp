@@ -1,4 +1,6 @@
+#include "components/cleanup/AreaRotation.h"
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/SizeSelect.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -154,7 +156,7 @@ void RotatePage(Page& page, double degrees) {
     if (pixGetDepth(pix) == 1)
         turned = Take(pixRotateShearCenter(pix, radians, L_BRING_IN_WHITE), "straighten the page");
     else
-        turned = Take(pixRotateAM(pix, radians, L_BRING_IN_WHITE), "straighten the page");
+        turned = RotateAreaMapped(pix, radians);
     KeepResolution(turned.get(), pix);
     // Where the turn brought white in from beyond the image, a little wider to
     // cover the softened edge of a grey page.
@@ -203,18 +205,9 @@ PixPtr Letters(PIX* ink, int* dpi) {
                                  : Take(pixClone(ink), "measure the skew");
     *dpi = *dpi >= 500 ? *dpi / 4 : *dpi >= 250 ? *dpi / 2 : *dpi;
     const double mm = *dpi / 25.4;
-    PIXA* raw = nullptr;
-    BoxaPtr boxes = Take(pixConnComp(small.get(), &raw, 8), "measure the skew");
-    PixaPtr shapes(raw);
-    PixPtr letters = Take(pixCreateTemplate(small.get()), "measure the skew");
-    for (int i = 0; i < boxaGetCount(boxes.get()); ++i) {
-        l_int32 x, y, bw, bh;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
-        if (bh < std::max(2.0, 0.6 * mm) || bh > 8 * mm || bw > 4 * bh)
-            continue;
-        PixPtr shape(pixaGetPix(shapes.get(), i, L_CLONE));
-        pixRasterop(letters.get(), x, y, bw, bh, PIX_SRC | PIX_DST, shape.get(), 0, 0);
-    }
+    PixPtr letters = SelectShapes(small.get(), [mm](int bw, int bh) {
+        return !(bh < std::max(2.0, 0.6 * mm) || bh > 8 * mm || bw > 4 * bh);
+    });
     return letters;
 }
 } // namespace

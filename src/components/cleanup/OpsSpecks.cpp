@@ -1,4 +1,5 @@
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/SizeSelect.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -103,18 +104,15 @@ long Despeckle(Page& page, const CleanupSettings& s) {
     PixPtr ink = InkMask(GreyOf(page), 0.25);
     const double scale = page.dpi / 300.0;
     const int size = std::max(1, int(std::lround(s.despeckleSize * scale)));
-    PixPtr remove = Take(
-        pixSelectBySize(ink.get(), size, size, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr), "despeckle");
+    PixPtr remove = SelectShapesBySize(ink.get(), size, size, SizeRelation::AtMost);
     if (CountOn(remove.get()) == 0)
         return 0;
     // Dots of i and j, full stops, colons and dotted lines stay: specks with
     // other ink a short way off. A dot alone on the paper is dust. From about
     // 225 dpi a single pixel is too small for any dot and always goes.
     const int minDot = std::max(1, int(std::lround(2 * scale)));
-    PixPtr dots = Take(minDot > 1 ? pixSelectBySize(remove.get(), minDot, minDot, 8, L_SELECT_IF_BOTH,
-                                                    L_SELECT_IF_GTE, nullptr)
-                                  : pixCopy(nullptr, remove.get()),
-                       "despeckle");
+    PixPtr dots = minDot > 1 ? SelectShapesBySize(remove.get(), minDot, minDot, SizeRelation::AtLeast)
+                             : Take(pixCopy(nullptr, remove.get()), "despeckle");
     if (CountOn(dots.get()) > 0) {
         const int reach = 4 * size;
         // Everything but the smallest specks, grown by the reach: a dot whose
@@ -122,9 +120,7 @@ long Despeckle(Page& page, const CleanupSettings& s) {
         PixPtr tiny = Take(pixSubtract(nullptr, remove.get(), dots.get()), "despeckle");
         PixPtr shapes = Take(pixSubtract(nullptr, ink.get(), tiny.get()), "despeckle");
         PixPtr grown = Take(pixDilateCompBrickDwa(nullptr, shapes.get(), reach + 1, reach + 1), "despeckle");
-        PixPtr alone = Take(pixSelectBySize(grown.get(), size + reach, size + reach, 8, L_SELECT_IF_BOTH,
-                                            L_SELECT_IF_LTE, nullptr),
-                            "despeckle");
+        PixPtr alone = SelectShapesBySize(grown.get(), size + reach, size + reach, SizeRelation::AtMost);
         pixAnd(alone.get(), alone.get(), dots.get());
         remove = std::move(tiny);
         pixOr(remove.get(), remove.get(), alone.get());

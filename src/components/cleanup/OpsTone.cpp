@@ -1,4 +1,6 @@
 #include "components/cleanup/CleanupOps.h"
+#include "components/cleanup/GreyRanks.h"
+#include "components/cleanup/PaperTiles.h"
 
 #include <algorithm>
 #include <allheaders.h>
@@ -63,10 +65,7 @@ PixPtr InkMask(PIX* pix, double reach) {
                       ? Take(pixClone(pix), "examine the page")
                       : Take(pixConvertTo8(pix, 0), "make a grey copy of the page");
     // A page without contrast has no ink.
-    l_uint32 paper = 255, ink = 0;
-    const int factor = std::max(1, std::min(pixGetWidth(grey.get()), pixGetHeight(grey.get())) / 500);
-    Check(pixGetRankValue(grey.get(), factor, 0.9f, &paper), "measure the paper");
-    Check(pixGetRankValue(grey.get(), factor, 0.005f, &ink), "measure the ink");
+    const auto [paper, ink] = MeasurePaperAndInk(grey.get());
     const int threshold = int(paper) - int(ink) < 40
                               ? int(ink)
                               : int(std::lround(paper - reach * (double(paper) - double(ink))));
@@ -87,23 +86,15 @@ PaperMap MakePaperMap(PIX* pix, PIX* grey, PIX* erase, int dpi) {
     const int tile = std::max(8, dpi / 5);
     if (std::min(pixGetWidth(pix), pixGetHeight(pix)) < 2 * tile)
         return map;
-    l_uint32 paper = 255, ink = 0;
-    const int factor = std::max(1, std::min(pixGetWidth(pix), pixGetHeight(pix)) / 500);
-    Check(pixGetRankValue(grey, factor, 0.9f, &paper), "measure the paper");
-    Check(pixGetRankValue(grey, factor, 0.005f, &ink), "measure the paper");
+    const auto [paper, ink] = MeasurePaperAndInk(grey);
     const int thresh = int(ink + (paper - ink) * 3 / 4);
     const int mincount = tile * tile / 4;
-    PIX *r = nullptr, *g = nullptr, *b = nullptr;
-    int rc = 1;
-    if (pixGetDepth(pix) == 32)
-        rc = pixGetBackgroundRGBMap(pix, erase, grey, tile, tile, thresh, mincount, &r, &g, &b);
-    else
-        rc = pixGetBackgroundGrayMap(pix, erase, tile, tile, thresh, mincount, &g);
-    map.r.reset(r);
-    map.g.reset(g);
-    map.b.reset(b);
-    if (rc != 0 || !map.g)
+    PaperTileMaps tiles = MakePaperTiles(pix, grey, erase, tile, thresh, mincount);
+    if (!tiles.g)
         return PaperMap();
+    map.r = std::move(tiles.r);
+    map.g = std::move(tiles.g);
+    map.b = std::move(tiles.b);
     map.tile = tile;
     return map;
 }
