@@ -220,6 +220,21 @@ TEST(CleanupPaper, TintedPaperKeepsItsColourWhereSpecksAndBordersGo) {
     }
 }
 
+TEST(CleanupDeskew, HeavyRulesAtAnotherAngleDoNotPullTheTextLines) {
+    // A newspaper's masthead and column rules, drawn straight across a page
+    // whose text lines run at an angle: the lines decide.
+    for (const double skew : {1.0, -0.8}) {
+        QImage page = TextPage(150, skew, 40, 5);
+        {
+            QPainter p(&page);
+            for (int y : {30, 38, page.height() - 40})
+                p.fillRect(20, y, page.width() - 40, 5, Qt::black);
+        }
+        Page turned{ToPix(page, true, 150), 150};
+        EXPECT_NEAR(cleanup::Deskew(turned, CleanupSettings()), -skew, 0.12) << skew;
+    }
+}
+
 TEST(CleanupDeskew, SmallTextAtALowOrWronglyTaggedResolutionIsStraightened) {
     struct Case {
         int dpi; // the resolution it is drawn at

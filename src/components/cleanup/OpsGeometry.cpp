@@ -238,11 +238,8 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
         return clear && !hasPictures() ? whole.angle : nan;
     // The ink profile that judges: the whole ink where its peak is clear,
     // else the closer of the whole ink and the letters.
-    SkewEstimate byLetters;
-    if (!clear) {
-        int sweep = 1, search = 1;
-        byLetters = FirstEstimate(letters.get(), maxAngle, letterDpi, &sweep, &search);
-    }
+    int sweep = 1, search = 1;
+    const SkewEstimate byLetters = FirstEstimate(letters.get(), maxAngle, letterDpi, &sweep, &search);
     auto apart = [&](double angle, float minConf) {
         double d = whole.ok && whole.conf >= minConf ? std::fabs(whole.angle - angle)
                                                      : std::numeric_limits<double>::infinity();
@@ -262,7 +259,12 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
         lines = halves.angle;
     if (apart(lines, 0) > MethodsAgree)
         return nan;
-    // A clear profile of the whole ink is the most exact where it matches.
+    // A clear ink profile is the most exact where it matches: first that of
+    // the letters alone, which rules, headlines and pictures cannot pull,
+    // then that of the whole ink.
+    if (byLetters.ok && byLetters.conf >= SureSkewConfidence &&
+        std::fabs(byLetters.angle - lines) <= ExactAgreement)
+        return byLetters.angle;
     return clear && std::fabs(whole.angle - lines) <= ExactAgreement ? whole.angle : lines;
 }
 
