@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class CleanupSettings;
+struct CleanupSettings;
 class Station;
 
 // The record rules of batch enhancement, shared by the window's job and
