@@ -21,6 +21,8 @@ constexpr double SkewAgreement = 0.12;
 // The letters' feet line up this much better at the best angle than at most
 // others where a page has text lines; scattered shapes score about 1.
 constexpr double MinLineSharpness = 1.2;
+// From this on the feet line up firmly: text lines of a fair number of letters.
+constexpr double FirmLineSharpness = 1.5;
 // Whole-page and half-page projections of the feet that differ by more than
 // this (degrees) tell of columns at different angles.
 constexpr double ColumnsDisagree = 0.3;
@@ -236,6 +238,11 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
         // Letters that do not come apart (faint or crowded print) leave a
         // clear whole-ink angle, where no picture could have made it.
         return clear && !hasPictures() ? whole.angle : nan;
+    // Feet that barely line up (few letters, or letters the resolution taken
+    // from the content makes too small to pass) are less exact than a clear
+    // profile of the whole ink on a page without pictures.
+    if (clear && feet.sharpness < FirmLineSharpness && !hasPictures())
+        return whole.angle;
     // The ink profile that judges: the whole ink where its peak is clear,
     // else the closer of the whole ink and the letters.
     int sweep = 1, search = 1;
