@@ -23,7 +23,7 @@ namespace {
 const double Turns[] = {-4.6, -2.9, -1.3, 0.7, 2.2, 4.1};
 // Pages seen by eye to have their lines of text running down the page (a
 // title page scanned on its side): they have no skew to measure across.
-const QStringList TextDownThePage = {"lyra.005.jpg"};
+const QStringList TextDownThePage = {"lyra.005"};
 constexpr double SkewDefinedWithin = 0.15;
 
 PixPtr Working(PIX* decoded, cleanup::PageKind* kind) {
@@ -164,6 +164,20 @@ long TextShapes(PIX* page, int dpi) {
     return n;
 }
 
+// The page scaled by `factor`, bilevel pages through grey, with no
+// resolution tag, as a scan at another resolution might come.
+PixPtr WithoutTag(PIX* page, double factor) {
+    PixPtr out;
+    if (pixGetDepth(page) == 1) {
+        PixPtr grey = cleanup::Take(pixScaleToGray(page, float(factor)), "scale a page");
+        out = cleanup::Take(pixThresholdToBinary(grey.get(), 128), "scale a page");
+    } else {
+        out = cleanup::Take(pixScale(page, float(factor), float(factor)), "scale a page");
+    }
+    pixSetResolution(out.get(), 0, 0);
+    return out;
+}
+
 const char* KindName(const cleanup::PageKind& k) {
     return k.depth == 1 ? "bilevel" : k.colour ? "colour" : "grey";
 }
@@ -194,18 +208,24 @@ void AllPagesFigures(const QString& pagesDir, const QString& work, bool unpaper)
     // VANTREL_BENCH_PAGE narrows the run to the pages whose name holds it and
     // prints each turn's angle, to see why a case fails.
     const QString only = qEnvironmentVariable("VANTREL_BENCH_PAGE");
+    // VANTREL_BENCH_SCALE (for example 0.5) runs every page scaled by it and
+    // without its resolution tag: resolutions and tags the folder lacks.
+    const double scale = qEnvironmentVariable("VANTREL_BENCH_SCALE").toDouble();
     for (const QString& name : names) {
         if (!only.isEmpty() && !name.contains(only))
             continue;
         const QString path = pagesDir + '/' + name;
         PixPtr decoded = ReadPix(path);
+        if (scale > 0)
+            decoded = WithoutTag(decoded.get(), scale);
         cleanup::PageKind kind;
         PixPtr straight = Working(decoded.get(), &kind);
         const int dpi = cleanup::EffectiveDpi(decoded.get());
         // Deskew at known turns.
         double spread = 0;
-        const double own =
-            TextDownThePage.contains(name) ? std::nan("") : ReferenceSkew(straight.get(), &spread);
+        const double own = TextDownThePage.contains(QFileInfo(name).completeBaseName())
+                               ? std::nan("")
+                               : ReferenceSkew(straight.get(), &spread);
         // Curled, warped or low resolution pages whose lines run at angles
         // that differ by more than this have no one skew to hit: they are
         // reported apart.
