@@ -12,6 +12,7 @@
 #include "fixtures/Fixtures.h"
 #include "indexing/SortCommands.h"
 #include "jobs/BatchJob.h"
+#include "jobs/RangeAnswer.h"
 #include "jobs/frmBatchSettings.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -79,16 +80,8 @@ struct Window {
     }
     ~Window() { UnloadBatchDialogs(station); }
     void AnswerRange(const QString& start, const QString& end, bool skipEnhanced = false) {
-        prompts.OnModal([=](QDialog& d) {
-            auto& range = static_cast<frmBatchSettings&>(d);
-            range.txtStartingIndex->setText(start);
-            range.txtEndingIndex->setText(end);
-            range.Check1->setChecked(false);
-            range.Check2->setChecked(false);
-            range.chkSkipExistingFix->setChecked(skipEnhanced);
-            range.OKButton->click();
-            return d.result();
-        });
+        AnswerRangeDialog(prompts, start, end,
+                          [skipEnhanced](frmBatchSettings& r) { PlainRange(r, skipEnhanced); });
     }
 };
 

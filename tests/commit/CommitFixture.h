@@ -3,6 +3,7 @@
 #include "components/pagemaker/PageMaker.h"
 #include "fixtures/Fixtures.h"
 #include "jobs/BatchJob.h"
+#include "jobs/RangeAnswer.h"
 #include "jobs/frmBatchSettings.h"
 #include "jobs/frmStatusDialog.h"
 #include "platform/Clock.h"
@@ -149,17 +150,7 @@ struct CommitTest : ::testing::Test {
     }
 
     // The operator types a range into the range dialog and presses OK.
-    void AnswerRange(const QString& start, const QString& end) {
-        prompts.OnModal([start, end](QDialog& d) {
-            auto& range = static_cast<frmBatchSettings&>(d);
-            if (!start.isNull())
-                range.txtStartingIndex->setText(start);
-            if (!end.isNull())
-                range.txtEndingIndex->setText(end);
-            range.OKButton->click();
-            return d.result();
-        });
-    }
+    void AnswerRange(const QString& start, const QString& end) { AnswerRangeDialog(prompts, start, end); }
     // The message boxes shown, in order (modal dialogs left out).
     QStringList Messages() const {
         QStringList out;

@@ -6,6 +6,7 @@
 #include "jobs/BatchJob.h"
 #include "jobs/OwnedWindow.h"
 #include "jobs/ProgressBar.h"
+#include "jobs/RangeAnswer.h"
 #include "jobs/frmBatchSettings.h"
 #include "jobs/frmStatusDialog.h"
 #include "platform/Clock.h"
@@ -97,17 +98,10 @@ struct BatchEnhanceJob : ::testing::Test {
     // The operator sets the range and the special-processing options, then OK.
     void AnswerRange(const QString& start, const QString& end,
                      std::function<void(frmBatchSettings&)> options = nullptr) {
-        prompts.OnModal([=](QDialog& d) {
-            auto& range = static_cast<frmBatchSettings&>(d);
-            range.txtStartingIndex->setText(start);
-            range.txtEndingIndex->setText(end);
-            range.Check1->setChecked(false);
-            range.Check2->setChecked(false);
-            range.chkSkipExistingFix->setChecked(false);
+        AnswerRangeDialog(prompts, start, end, [options](frmBatchSettings& r) {
+            PlainRange(r);
             if (options)
-                options(range);
-            range.OKButton->click();
-            return d.result();
+                options(r);
         });
     }
     frmStatusDialog& Progress() { return *qobject_cast<frmStatusDialog*>(station->StatusDialog.data()); }

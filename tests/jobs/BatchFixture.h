@@ -1,6 +1,7 @@
 #pragma once
 #include "fixtures/Fixtures.h"
 #include "jobs/BatchJob.h"
+#include "jobs/RangeAnswer.h"
 #include "jobs/frmBatchSettings.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
@@ -42,15 +43,7 @@ struct BatchTest : ::testing::Test {
         station->LoadRecord(0);
     }
     // The operator types a range into the range dialog and presses OK.
-    void AnswerRange(const QString& start, const QString& end) {
-        prompts.OnModal([start, end](QDialog& d) {
-            auto& range = static_cast<frmBatchSettings&>(d);
-            range.txtStartingIndex->setText(start);
-            range.txtEndingIndex->setText(end);
-            range.OKButton->click();
-            return d.result();
-        });
-    }
+    void AnswerRange(const QString& start, const QString& end) { AnswerRangeDialog(prompts, start, end); }
     // The operator presses OK on what the job proposed.
     void AcceptRange() {
         prompts.OnModal([](QDialog& d) {

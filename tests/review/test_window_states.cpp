@@ -5,6 +5,7 @@
 #include "components/imageview/ImageView.h"
 #include "components/pagemaker/PageMaker.h"
 #include "fixtures/Fixtures.h"
+#include "jobs/RangeAnswer.h"
 #include "jobs/frmBatchSettings.h"
 #include "review/Navigation.h"
 #include "review/StartupCommands.h"
@@ -54,15 +55,7 @@ struct States_ : MainWindowTest {
         prompts.Clear();
     }
     QString Caption(int current) { return QString("Vantrel - job.idx - %1 of 6").arg(current); }
-    void AnswerRange(const QString& start, const QString& end) {
-        prompts.OnModal([start, end](QDialog& d) {
-            auto& range = static_cast<frmBatchSettings&>(d);
-            range.txtStartingIndex->setText(start);
-            range.txtEndingIndex->setText(end);
-            range.OKButton->click();
-            return d.result();
-        });
-    }
+    void AnswerRange(const QString& start, const QString& end) { AnswerRangeDialog(prompts, start, end); }
     void StartAutoStep() {
         prompts.Type("2");
         window->mcStepForward->trigger();
