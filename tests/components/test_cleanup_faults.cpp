@@ -301,3 +301,26 @@ TEST(CleanupDeskew, ColumnsSetAtDifferentAnglesGiveAnAngleBetweenThem) {
         EXPECT_GE(found.angle, -right - 0.1) << halves;
     }
 }
+
+TEST(CleanupDeskew, APagePastedUpFromPiecesAtNearbyAnglesIsStraightenedByTheirMiddle) {
+    // Bands of lines each set a little off the page's angle, as on a page
+    // pasted up from pieces or a curled one: the answer is the middle of
+    // their angles at every turn, not whichever band happens to line up best.
+    const double offsets[] = {-0.24, 0.16, -0.08, 0.24, -0.16, 0.08};
+    for (const double turn : {-2.9, 0.7, 2.2}) {
+        QImage page = TextPage(150, turn, 36, 11);
+        const int band = page.height() / int(std::size(offsets));
+        {
+            QPainter p(&page);
+            for (size_t k = 0; k < std::size(offsets); ++k) {
+                const QImage piece = TextPage(150, turn + offsets[k], 36, 11);
+                const QRect r(0, int(k) * band, page.width(), band);
+                p.drawImage(r.topLeft(), piece, r);
+            }
+        }
+        PixPtr ink = cleanup::InkMask(ToPix(page, true, 150).get());
+        const cleanup::BaselineSkew found = cleanup::SkewFromBaselines(ink.get(), 8);
+        ASSERT_TRUE(found.ok) << turn;
+        EXPECT_NEAR(found.angle, -turn, 0.1) << turn;
+    }
+}

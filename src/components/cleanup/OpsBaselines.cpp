@@ -19,6 +19,8 @@ constexpr size_t MaxBaselinePoints = 12000;
 // text: each strip's feet are projected apart, so that columns set at
 // slightly different angles or line spacings do not blur one another.
 constexpr double StripLetterHeights = 40;
+// Half the width of the peak of the scores whose middle is taken (degrees).
+constexpr double PeakWidthDegrees = 0.2;
 struct Point {
     double x, y;
 };
@@ -60,17 +62,9 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     feet.reserve(size_t(n));
     // Shapes that span two lines (letters joined across the line gap) have
     // no foot on either line.
-    std::vector<int> heights;
-    heights.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        l_int32 bh = 0;
-        boxaGetBoxGeometry(boxes.get(), i, nullptr, nullptr, nullptr, &bh);
-        heights.push_back(bh);
-    }
-    if (heights.empty())
+    const int middle = MedianHeight(boxes.get());
+    if (middle == 0)
         return out;
-    std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
-    const int middle = heights[heights.size() / 2];
     // Centred on the page, so that turning the projection keeps its middle.
     for (int i = 0; i < n; ++i) {
         l_int32 x, y, bw, bh;
@@ -95,40 +89,45 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     const double slack = (w / 2.0) * std::tan((maxAngle + 1) * Pi / 180.0) + 2;
     const double top = -slack;
     std::vector<double> counts;
-    // Coarse to fine: wide bins and steps first, then narrower ones about the best.
-    struct Stage {
-        double bin, step, reach;
-    };
     // Each look steps by about half the angle over which one bin's worth of
     // drift across a strip builds up, so that it cannot step over the peak of
     // the lines; on wide pages a fixed coarse step did.
-    auto stepFor = [&](double bin, double finest, double coarsest) {
-        return std::clamp(std::atan(bin / stripWidth) * 180.0 / Pi / 2, finest, coarsest);
-    };
-    const double coarse = stepFor(4, 0.02, 0.2), middleStep = stepFor(2, 0.01, 0.04);
-    const Stage stages[] = {
-        {4, coarse, maxAngle}, {2, middleStep, 1.5 * coarse}, {1, 0.01, 1.5 * middleStep}};
-    double best = 0;
-    for (size_t k = 0; k < std::size(stages); ++k) {
-        const Stage& st = stages[k];
-        const size_t bins = size_t((h + 2 * slack) / st.bin) + 2;
+    const double coarse = std::clamp(std::atan(4 / stripWidth) * 180.0 / Pi / 2, 0.02, 0.2);
+    auto scoresOver = [&](double bin, double from, double to, double step) {
+        const size_t bins = size_t((h + 2 * slack) / bin) + 2;
         counts.assign(size_t(strips) * bins + 2, 0.0);
-        const double from = k == 0 ? -st.reach : best - st.reach, to = k == 0 ? st.reach : best + st.reach;
         std::vector<double> scores;
-        double bestScore = -1, bestAngle = best;
-        for (double a = from; a <= to + 1e-9; a += st.step) {
-            const double s = Score(feet, a, st.bin, top, bins, strips, stripWidth, left, counts);
-            scores.push_back(s);
-            if (s > bestScore)
-                bestScore = s, bestAngle = a;
-        }
-        best = bestAngle;
-        if (k == 0) {
-            // A text page's lines stand out against the other angles; the
-            // scattered feet of a picture score about the same at every angle.
-            std::nth_element(scores.begin(), scores.begin() + long(scores.size() / 2), scores.end());
-            const double median = scores[scores.size() / 2];
-            out.sharpness = median > 0 ? bestScore / median : 0;
+        for (double a = from; a <= to + 1e-9; a += step)
+            scores.push_back(Score(feet, a, bin, top, bins, strips, stripWidth, left, counts));
+        return scores;
+    };
+    // A coarse look over the whole range with wide bins.
+    std::vector<double> scores = scoresOver(4, -maxAngle, maxAngle, coarse);
+    const size_t peak = size_t(std::max_element(scores.begin(), scores.end()) - scores.begin());
+    const double bestScore = scores[peak];
+    double best = -maxAngle + double(peak) * coarse;
+    // A text page's lines stand out against the other angles; the scattered
+    // feet of a picture score about the same at every angle.
+    std::nth_element(scores.begin(), scores.begin() + long(scores.size() / 2), scores.end());
+    const double median = scores[scores.size() / 2];
+    out.sharpness = median > 0 ? bestScore / median : 0;
+    // Then a fine look about it, taking the middle of the peak rather than its
+    // highest point: on curled pages and pages pasted up from pieces the lines
+    // run at a spread of angles, and the highest point jumps between them as
+    // the page is turned; on a straight page both are the same.
+    constexpr double FineStep = 0.01;
+    const int window = int(std::lround(PeakWidthDegrees / FineStep));
+    const double reach = 1.5 * coarse + PeakWidthDegrees;
+    const double origin = best - reach;
+    const std::vector<double> fine = scoresOver(2, origin, best + reach, FineStep);
+    double bestSum = -1, sum = 0;
+    for (size_t i = 0; i < fine.size(); ++i) {
+        sum += fine[i];
+        if (i >= size_t(2 * window + 1))
+            sum -= fine[i - size_t(2 * window + 1)];
+        if (i >= size_t(2 * window) && sum > bestSum) {
+            bestSum = sum;
+            best = origin + double(i - size_t(window)) * FineStep;
         }
     }
     out.angle = -best; // the feet run at `best`; turning by its opposite straightens them

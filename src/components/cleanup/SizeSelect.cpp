@@ -151,4 +151,18 @@ BoxaPtr ShapeBoxes(PIX* pix) {
     return boxes;
 }
 
+int MedianHeight(BOXA* boxes) {
+    std::vector<int> heights;
+    heights.reserve(size_t(boxaGetCount(boxes)));
+    for (int i = 0; i < boxaGetCount(boxes); ++i) {
+        l_int32 bh = 0;
+        boxaGetBoxGeometry(boxes, i, nullptr, nullptr, nullptr, &bh);
+        heights.push_back(bh);
+    }
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
 } // namespace cleanup

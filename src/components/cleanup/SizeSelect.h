@@ -23,4 +23,7 @@ PixPtr SelectShapesBySize(PIX* pix, int width, int height, SizeRelation relation
 // The boxes of the shapes, in the order of pixConnCompBB(pix, 8).
 BoxaPtr ShapeBoxes(PIX* pix);
 
+// The middle height of the boxes; 0 when there are none.
+int MedianHeight(BOXA* boxes);
+
 } // namespace cleanup
