@@ -235,6 +235,30 @@ TEST(CleanupDeskew, HeavyRulesAtAnotherAngleDoNotPullTheTextLines) {
     }
 }
 
+TEST(CleanupDeskew, HeadlinesSetAtAnAngleOfTheirOwnDoNotPullTheBodyText) {
+    // Large headlines pasted up half a degree off the body text below them,
+    // with more ink than it: the body text's lines decide.
+    for (const double skew : {1.0, -0.8}) {
+        QImage page = TextPage(150, skew, 40, 5);
+        {
+            QPainter p(&page);
+            p.fillRect(0, 0, page.width(), page.height() / 2, Qt::white);
+            QFont big("DejaVu Serif");
+            big.setPixelSize(44);
+            big.setBold(true);
+            p.setFont(big);
+            p.setPen(Qt::black);
+            p.translate(page.width() / 2.0, page.height() / 4.0);
+            p.rotate(skew - 0.5);
+            for (int line = 0; line < 9; ++line)
+                p.drawText(-page.width() / 2 + 60, -page.height() / 4 + 100 + line * 70,
+                           "Harvest Worst On Record In Farming Year");
+        }
+        Page turned{ToPix(page, true, 150), 150};
+        EXPECT_NEAR(cleanup::Deskew(turned, CleanupSettings()), -skew, 0.1) << skew;
+    }
+}
+
 TEST(CleanupDeskew, SmallTextAtALowOrWronglyTaggedResolutionIsStraightened) {
     struct Case {
         int dpi; // the resolution it is drawn at

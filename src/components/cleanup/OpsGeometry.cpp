@@ -31,9 +31,9 @@ constexpr double ColumnsDisagree = 0.3;
 // without text lines gives unrelated ones.
 constexpr double MethodsAgree = 1.5;
 // Within this (degrees) of the feet a clear ink profile is taken for its
-// precision: on multi-column, curled or faint pages the feet alone scatter
-// by up to about half a degree.
-constexpr double ExactAgreement = 0.7;
+// precision; farther off, something other than the text lines (a second
+// column, headings, rules, a curl) has pulled the profile, and the feet hold.
+constexpr double ExactAgreement = 0.3;
 constexpr double MinSkewDegrees = 0.05;
 // Pages smaller than this on a side carry too little text to measure.
 constexpr int MinMeasurableSide = 64;
@@ -214,6 +214,15 @@ PixPtr Letters(PIX* ink, int* dpi) {
 }
 } // namespace
 
+namespace {
+// The letters of the common size: headlines and large type, often set at an
+// angle of their own, would pull the ink profile off the text lines.
+PixPtr CommonSizeLetters(PIX* letters) {
+    const int middle = MedianHeight(ShapeBoxes(letters).get());
+    return SelectShapes(letters, [middle](int, int bh) { return 2 * bh >= middle && bh <= 2 * middle; });
+}
+} // namespace
+
 double MeasureSkew(PIX* page, double maxAngle, int dpi, PIX* pictures) {
     return MeasureSkew(page, maxAngle, dpi, [pictures] { return pictures != nullptr; });
 }
@@ -246,7 +255,8 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     // The ink profile that judges: the whole ink where its peak is clear,
     // else the closer of the whole ink and the letters.
     int sweep = 1, search = 1;
-    const SkewEstimate byLetters = FirstEstimate(letters.get(), maxAngle, letterDpi, &sweep, &search);
+    PixPtr common = CommonSizeLetters(letters.get());
+    const SkewEstimate byLetters = FirstEstimate(common.get(), maxAngle, letterDpi, &sweep, &search);
     auto apart = [&](double angle, float minConf) {
         double d = whole.ok && whole.conf >= minConf ? std::fabs(whole.angle - angle)
                                                      : std::numeric_limits<double>::infinity();
@@ -267,8 +277,8 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     if (apart(lines, 0) > MethodsAgree)
         return nan;
     // A clear ink profile is the most exact where it matches: first that of
-    // the letters alone, which rules, headlines and pictures cannot pull,
-    // then that of the whole ink.
+    // the common-size letters alone, which rules, headlines and pictures
+    // cannot pull, then that of the whole ink.
     if (byLetters.ok && byLetters.conf >= SureSkewConfidence &&
         std::fabs(byLetters.angle - lines) <= ExactAgreement)
         return byLetters.angle;
