@@ -146,7 +146,8 @@ void ProcessPerPage(int runsPerPage, const QString& pagesDir, const QTemporaryDi
         PerPage ours, peer;
         QStringList used;
         for (const char* name : kind.candidates) {
-            PIX* pix = pixRead(QFile::encodeName(pagesDir + "/" + name).constData());
+            const QString page = pagesDir + "/" + name;
+            PIX* pix = QFile::exists(page) ? pixRead(QFile::encodeName(page).constData()) : nullptr;
             if (!pix || pixGetDepth(pix) != kind.depth || pixGetColormap(pix)) {
                 pixDestroy(&pix);
                 continue;
@@ -160,8 +161,10 @@ void ProcessPerPage(int runsPerPage, const QString& pagesDir, const QTemporaryDi
                 peer.Add("unpaper", {"--overwrite", pnm, work.filePath("unpaper.pnm")});
             }
         }
-        if (used.isEmpty())
+        if (used.isEmpty()) {
+            std::printf("one process per page, %-8s no such page in %s\n", kind.name, qPrintable(pagesDir));
             continue;
+        }
         const int runs = used.size() * runsPerPage;
         std::printf("one process per page, %-8s vantrel-batch %.3f s/page (cpu %.3f)   unpaper %.3f s/page "
                     "(cpu %.3f)   ratio %.1fx wall, %.1fx cpu (unpaper / vantrel-batch)   [%s]\n",
