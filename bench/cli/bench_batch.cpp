@@ -2,8 +2,9 @@
 //   enhance --jobs 2 against --jobs 1 over real 300-dpi pages (../shared/pages,
 //   repeated to PAGES), with the curve expected on more cores from the two;
 //   commit --jobs 2 against --jobs 1 over 1,000 A4 G4 pages to be turned;
-//   one vantrel-batch process per page against one unpaper process per page.
-// Usage: bench_batch [PAGES (200)] [UNPAPER_PAGES (10)] [PAGES_DIR (../shared/pages of the source)]
+//   one `vantrel-batch clean` process per page against one unpaper process per
+//   page, both on the same PNM file, by kind of page (bilevel, grey, colour).
+// Usage: bench_batch [PAGES (200)] [RUNS_PER_PAGE (1)] [PAGES_DIR (../shared/pages of the source)]
 #include "common/BenchIndex.h"
 #include "common/BenchPages.h"
 #include "store/IndexRecord.h"
@@ -18,8 +19,18 @@
 #include <allheaders.h>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
+
+// Processor seconds (user + system) of the children reaped so far.
+double ChildrenCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 double Run(const QString& program, const QStringList& args) {
     QElapsedTimer t;
@@ -57,24 +68,31 @@ void WriteIndex(const QString& index, const QStringList& files, int16_t rotation
     WriteIndexFile(index, records);
 }
 
+// Wall and processor seconds of one process per page, for each tool.
+struct PerPage {
+    double wall = 0, cpu = 0;
+    void Add(const QString& program, const QStringList& args) {
+        const double before = ChildrenCpu();
+        wall += Run(program, args);
+        cpu += ChildrenCpu() - before;
+    }
+};
+
+// The pages of each kind found in the page folder, told by their depth as
+// read, since a JPEG's name does not say whether it is grey or colour.
+struct Kind {
+    const char* name;
+    int depth;
+    std::vector<const char*> candidates;
+};
+
 void Ratio(const char* what, double one, double two, int pages) {
     std::printf("%-36s 1 worker %7.1f s (%5.1f pages/s)   2 workers %7.1f s (%5.1f pages/s)   ratio %.2fx\n",
                 what, one, pages / one, two, pages / two, one / two);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The drawn pages need fonts; no display is needed for them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
-    const int unpaperPages = argc > 2 ? std::atoi(argv[2]) : 10;
-    const QString pagesDir = argc > 3 ? argv[3] : PAGES_DIR;
-    QTemporaryDir work;
-
+// Workers against one worker: enhance over real pages, commit over drawn ones.
+void WorkersAgainstOne(int pages, const QString& pagesDir, const QTemporaryDir& work) {
     // The real 300-dpi bilevel pages.
     QStringList real;
     for (const char* name :
@@ -83,7 +101,7 @@ int main(int argc, char** argv) {
             real << pagesDir + "/" + name;
     if (real.isEmpty()) {
         std::fprintf(stderr, "no pages in %s\n", qPrintable(pagesDir));
-        return 1;
+        std::exit(1);
     }
     const QString enhanceDir = work.filePath("enhance"), index = enhanceDir + "/batch.idx";
     QDir().mkpath(enhanceDir);
@@ -114,20 +132,63 @@ int main(int argc, char** argv) {
         t[jobs] = Run(VANTREL_BATCH, {"commit", commitIndex, "--jobs", QString::number(jobs)});
     }
     Ratio("commit, turned A4 G4 pages", t[1], t[2], turned);
+}
 
-    // One process per page, as a bureau's script runs either tool.
-    double ours = 0, peer = 0;
-    for (int i = 0; i < unpaperPages; ++i) {
-        const QString in = files[i];
-        ours += Run(VANTREL_BATCH, {"clean", in, work.filePath("out.tif")});
-        PIX* pix = pixRead(QFile::encodeName(in).constData());
-        const QString pnm = work.filePath("in.pbm");
-        pixWrite(QFile::encodeName(pnm).constData(), pix, IFF_PNM);
-        pixDestroy(&pix);
-        peer += Run("unpaper", {"--overwrite", pnm, work.filePath("out.pbm")});
+void ProcessPerPage(int runsPerPage, const QString& pagesDir, const QTemporaryDir& work) {
+    // One process per page, as a bureau's script runs either tool, both on the
+    // same PNM file, since unpaper reads nothing else.
+    const Kind kinds[] = {
+        {"bilevel", 1, {"feyn.tif", "pageseg1.tif"}},
+        {"grey", 8, {"lighttext.jpg", "w91frag.jpg", "brightness_problem.jpg"}},
+        {"colour", 32, {"cavalerie.29.jpg", "1555.007.jpg", "black_border_problem.jpg"}},
+    };
+    for (const Kind& kind : kinds) {
+        PerPage ours, peer;
+        QStringList used;
+        for (const char* name : kind.candidates) {
+            const QString page = pagesDir + "/" + name;
+            PIX* pix = QFile::exists(page) ? pixRead(QFile::encodeName(page).constData()) : nullptr;
+            if (!pix || pixGetDepth(pix) != kind.depth || pixGetColormap(pix)) {
+                pixDestroy(&pix);
+                continue;
+            }
+            const QString pnm = work.filePath(QString("page-%1.pnm").arg(used.size()));
+            pixWrite(QFile::encodeName(pnm).constData(), pix, IFF_PNM);
+            pixDestroy(&pix);
+            used << name;
+            for (int run = 0; run < runsPerPage; ++run) {
+                ours.Add(VANTREL_BATCH, {"clean", pnm, work.filePath("out.pnm")});
+                peer.Add("unpaper", {"--overwrite", pnm, work.filePath("unpaper.pnm")});
+            }
+        }
+        if (used.isEmpty()) {
+            std::printf("one process per page, %-8s no such page in %s\n", kind.name, qPrintable(pagesDir));
+            continue;
+        }
+        const int runs = used.size() * runsPerPage;
+        std::printf("one process per page, %-8s vantrel-batch %.3f s/page (cpu %.3f)   unpaper %.3f s/page "
+                    "(cpu %.3f)   ratio %.1fx wall, %.1fx cpu (unpaper / vantrel-batch)   [%s]\n",
+                    kind.name, ours.wall / runs, ours.cpu / runs, peer.wall / runs, peer.cpu / runs,
+                    peer.wall / ours.wall, peer.cpu / ours.cpu, qPrintable(used.join(", ")));
     }
-    std::printf(
-        "%-36s vantrel-batch %.2f s/page   unpaper %.2f s/page   ratio %.1fx (unpaper / vantrel-batch)\n",
-        "one process per page", ours / unpaperPages, peer / unpaperPages, peer / ours);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The drawn pages need fonts; no display is needed for them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
+    const int runsPerPage = std::max(1, argc > 2 ? std::atoi(argv[2]) : 1);
+    const QString pagesDir = argc > 3 ? argv[3] : PAGES_DIR;
+    QTemporaryDir work;
+
+    // PAGES 0 times the processes per page alone.
+    if (pages > 0)
+        WorkersAgainstOne(pages, pagesDir, work);
+    ProcessPerPage(runsPerPage, pagesDir, work);
     return 0;
 }

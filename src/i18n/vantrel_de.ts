@@ -1095,6 +1095,15 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>FullProgram</name>
+    <message>
+        <source>vantrel-batch: cannot start %1: %2
+</source>
+        <translation>vantrel-batch: %1 kann nicht gestartet werden: %2
+</translation>
+    </message>
+</context>
+<context>
     <name>ImageView</name>
     <message>
         <source>No scanner was found on this computer.</source>

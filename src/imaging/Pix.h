@@ -1,11 +1,11 @@
 #pragma once
-#include <QImage>
 #include <memory>
 #include <string>
 
-// The one owning wrapper around Leptonica's images and box lists, its
-// message handler and the conversion to QImage. Every layer above uses these
-// types, so an image never changes hands between two kinds of pointer.
+// The one owning wrapper around Leptonica's images and box lists and its
+// message handler. Every layer above uses these types, so an image never
+// changes hands between two kinds of pointer. Qt Core only: the conversion to
+// QImage is in PixImage.h, so the engine links without Qt Gui.
 struct Pix;
 typedef struct Pix PIX;
 struct Boxa;
@@ -37,9 +37,5 @@ std::string TakeLastMessage();
 
 // A description for a failed Leptonica call: the operation and Leptonica's own words.
 std::string Failure(const std::string& operation);
-
-// Converts a 1, 8 or 32 bpp image without colormap into a QImage: 1 bpp as
-// Format_Mono (black ink on white), 8 bpp as Format_Grayscale8, 32 bpp as Format_RGB32.
-QImage ToQImage(PIX* pix);
 
 } // namespace imaging

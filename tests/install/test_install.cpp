@@ -106,6 +106,27 @@ TEST_F(InstallTree, DesktopEntryValidatesAndStartsTheCommandOnThePath) {
     }
 }
 
+TEST_F(InstallTree, CommandLineFrontStartsTheFullProgramInstalledBesideIt) {
+    QProcessEnvironment env = s_env;
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    const QString front = Installed("lib/vantrel/vantrel-batch");
+    ASSERT_TRUE(QFileInfo(Installed("lib/vantrel/vantrel-batch-all")).isExecutable());
+    struct Case {
+        QStringList args;
+        const char* text; // what only the full program (or only the front's clean) prints
+    } cases[] = {
+        {{"--help"}, "make-index"}, {{"list", "--help"}, "--json"}, {{"clean", "--help"}, "--settings"}};
+    for (const Case& c : cases) {
+        const Result r = RunProcess(front, c.args, env);
+        EXPECT_EQ(r.code, 0) << c.args.join(' ').toStdString() << ": " << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(c.text)) << c.args.join(' ').toStdString();
+    }
+    QFile manual(Installed("share/man/man1/vantrel-batch.1"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(manual.readAll().contains(".SS make\\-index"));
+}
+
 TEST_F(InstallTree, MetainfoValidatesAndNamesTheDesktopEntry) {
     const QString metainfo = Installed("share/metainfo/com.orbisan.vantrel.metainfo.xml");
     ASSERT_TRUE(QFileInfo::exists(metainfo));

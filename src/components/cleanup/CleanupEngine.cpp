@@ -1,6 +1,5 @@
 #include "components/cleanup/CleanupEngine.h"
 
-#include "components/cleanup/CleanupSettingsDialog.h"
 #include "components/cleanup/PageFile.h"
 #include "imaging/PixChecks.h"
 #include "platform/Prompts.h"
@@ -14,17 +13,6 @@ CleanupEngine::CleanupEngine(Prompts& prompts, QObject* parent) : QObject(parent
 void CleanupEngine::SetSettings(const CleanupSettings& s) {
     m_settings = s;
     ClampSettings(m_settings);
-}
-
-void CleanupEngine::ShowSettingsDialog() {
-    QStringList all;
-    for (const CleanupSection& s : CleanupSections())
-        all << s.name;
-    CleanupSettingsDialog dialog(CleanupSettingsDialog::AllSettings, all, *m_prompts,
-                                 m_prompts->ParentWidget());
-    dialog.SetValues(m_settings);
-    if (m_prompts->RunModal(dialog) == QDialog::Accepted)
-        m_settings = dialog.Values(m_settings);
 }
 
 void CleanupEngine::LoadSettings(const QString& path) {
@@ -47,37 +35,6 @@ void CleanupEngine::LoadSettings(const QString& path) {
 void CleanupEngine::PrepareOperationDialog() {
     m_operationBase = m_settings;
     m_prepared = true;
-}
-
-void CleanupEngine::ShowOperationDialog(const std::vector<int32_t>& codes, bool& canceled) {
-    canceled = false;
-    QStringList sections;
-    for (int32_t code : codes) {
-        bool known = false;
-        for (const CleanupSection& s : CleanupSections())
-            if (s.code != 0 && s.code == code) {
-                sections << s.name;
-                known = true;
-            }
-        if (!known)
-            cleanup::Fail(cleanup::EngineError::InvalidArgument,
-                          "cannot show the operation dialog: unknown operation code " + std::to_string(code));
-    }
-    if (sections.isEmpty())
-        cleanup::Fail(cleanup::EngineError::InvalidArgument,
-                      "cannot show the operation dialog: no operation was named");
-    if (!m_prepared)
-        PrepareOperationDialog();
-    m_prepared = false;
-    CleanupSettingsDialog dialog(CleanupSettingsDialog::Operations, sections, *m_prompts,
-                                 m_prompts->ParentWidget());
-    dialog.SetValues(m_operationBase);
-    dialog.CheckAllGroups(); // the job asked for these operations
-    if (m_prompts->RunModal(dialog) != QDialog::Accepted) {
-        canceled = true;
-        return;
-    }
-    m_settings = dialog.Values(m_settings);
 }
 
 void CleanupEngine::ProcessFile(const std::string& input, const std::string& output, bool /*flag*/) {

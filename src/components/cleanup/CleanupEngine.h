@@ -12,7 +12,9 @@ class Prompts;
 // The cleanup engine the main window hosts for the life of the program. It
 // holds the current settings; the program never stores them itself. Every
 // failure is raised as SystemError (number, description, source
-// "CleanupLib.CleanupEngine"). Dialogs are shown through the prompt seam.
+// "CleanupLib.CleanupEngine"). Dialogs are shown through the prompt seam; the
+// two members that show one are in vantrel_cleanup_dialogs, which a program
+// that calls them links.
 class CleanupEngine : public QObject {
     Q_OBJECT
 public:

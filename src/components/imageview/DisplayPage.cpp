@@ -1,5 +1,6 @@
 #include "components/imageview/DisplayPage.h"
 
+#include "imaging/PixImage.h"
 #include "imaging/PixelLimit.h"
 #include "platform/Fs.h"
 #include "platform/SystemError.h"

@@ -2,6 +2,7 @@
 #include "components/imageview/ImageView.h"
 
 #include "components/imageview/PrintPlacement.h"
+#include "imaging/PixImage.h"
 #include "imaging/PixelLimit.h"
 #include "platform/FileNames.h"
 #include "platform/Fs.h"

@@ -2,6 +2,7 @@
 
 #include "components/imageview/DisplayPage.h"
 #include "imaging/Pix.h"
+#include "imaging/PixImage.h"
 
 #include <QMetaObject>
 #include <algorithm>
