@@ -115,21 +115,32 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     // highest point: on curled pages and pages pasted up from pieces the lines
     // run at a spread of angles, and the highest point jumps between them as
     // the page is turned; on a straight page both are the same.
-    constexpr double FineStep = 0.01;
+    // Steps of 0.02 degrees, the best window's middle placed between them by
+    // a parabola through its neighbours: as exact as steps of 0.01, at half
+    // the scoring.
+    constexpr double FineStep = 0.02;
     const int window = int(std::lround(PeakWidthDegrees / FineStep));
     const double reach = 1.5 * coarse + PeakWidthDegrees;
     const double origin = best - reach;
     const std::vector<double> fine = scoresOver(2, origin, best + reach, FineStep);
-    double bestSum = -1, sum = 0;
+    // The sum over the window centred on each angle.
+    std::vector<double> sums;
+    double sum = 0;
     for (size_t i = 0; i < fine.size(); ++i) {
         sum += fine[i];
         if (i >= size_t(2 * window + 1))
             sum -= fine[i - size_t(2 * window + 1)];
-        if (i >= size_t(2 * window) && sum > bestSum) {
-            bestSum = sum;
-            best = origin + double(i - size_t(window)) * FineStep;
-        }
+        if (i >= size_t(2 * window))
+            sums.push_back(sum);
     }
+    const size_t peakAt = size_t(std::max_element(sums.begin(), sums.end()) - sums.begin());
+    double offset = 0;
+    if (peakAt > 0 && peakAt + 1 < sums.size()) {
+        const double l = sums[peakAt - 1], m = sums[peakAt], r = sums[peakAt + 1], d = l - 2 * m + r;
+        if (d < 0)
+            offset = std::clamp(0.5 * (l - r) / d, -0.5, 0.5);
+    }
+    best = origin + (double(peakAt + size_t(window)) + offset) * FineStep;
     out.angle = -best; // the feet run at `best`; turning by its opposite straightens them
     out.ok = std::fabs(out.angle) <= maxAngle;
     return out;
