@@ -1,5 +1,6 @@
 #include "platform/Fs.h"
 
+#include "platform/PageMemory.h"
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
@@ -126,7 +127,12 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     // Read straight into a buffer of the file's size (page images run to
     // tens of megabytes); a file that grows meanwhile is read to its end.
     struct stat st {};
-    std::vector<uint8_t> out(::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 65536);
+    std::vector<uint8_t> out;
+    const size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 65536;
+    // Its memory is mapped in one call rather than a fault per 4 KB page.
+    out.reserve(size);
+    page_memory::MapForWriting(out.data(), size);
+    out.resize(size);
     size_t used = 0;
     uint8_t more[4096];
     for (;;) {
