@@ -168,7 +168,9 @@ long TextShapes(PIX* page, int dpi) {
 // resolution tag, as a scan at another resolution might come.
 PixPtr WithoutTag(PIX* page, double factor) {
     PixPtr out;
-    if (pixGetDepth(page) == 1) {
+    if (pixGetDepth(page) == 1 && factor >= 1) {
+        out = cleanup::Take(pixScaleBinary(page, float(factor), float(factor)), "scale a page");
+    } else if (pixGetDepth(page) == 1) {
         PixPtr grey = cleanup::Take(pixScaleToGray(page, float(factor)), "scale a page");
         out = cleanup::Take(pixThresholdToBinary(grey.get(), 128), "scale a page");
     } else {
