@@ -278,10 +278,11 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
         return nan;
     // A clear ink profile is the most exact where it matches: first that of
     // the common-size letters alone, which rules, headlines and pictures
-    // cannot pull, then that of the whole ink.
-    if (byLetters.ok && byLetters.conf >= SureSkewConfidence &&
-        std::fabs(byLetters.angle - lines) <= ExactAgreement)
-        return byLetters.angle;
+    // cannot pull, then that of the whole ink. A clear profile of the letters
+    // that the feet do not confirm has been pulled by something else, and
+    // the whole ink has the same pulls and more: then the feet hold.
+    if (byLetters.ok && byLetters.conf >= SureSkewConfidence)
+        return std::fabs(byLetters.angle - lines) <= ExactAgreement ? byLetters.angle : lines;
     return clear && std::fabs(whole.angle - lines) <= ExactAgreement ? whole.angle : lines;
 }
 
