@@ -81,6 +81,9 @@ struct BaselineSkew {
     bool ok = false;
 };
 BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves = false);
+// The same on the boxes of the letters of a `width` x `height` page, for a
+// caller that has them already.
+BaselineSkew SkewFromBaselines(BOXA* letters, int width, int height, double maxAngle, bool halves = false);
 // The straightening angle of a page as Deskew measures it, on its ink less the
 // solid dark areas joined to the edge: the feet of its letters and the ink
 // profile must find the same lines. `hasPictures` is asked only when the page

@@ -54,22 +54,25 @@ double Score(const std::vector<Point>& feet, double degrees, double bin, double 
 } // namespace
 
 BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
+    return SkewFromBaselines(ShapeBoxes(letters).get(), pixGetWidth(letters), pixGetHeight(letters), maxAngle,
+                             halves);
+}
+
+BaselineSkew SkewFromBaselines(BOXA* letters, int w, int h, double maxAngle, bool halves) {
     BaselineSkew out;
-    const int w = pixGetWidth(letters), h = pixGetHeight(letters);
-    BoxaPtr boxes = ShapeBoxes(letters);
     std::vector<Point> feet;
-    const int n = boxaGetCount(boxes.get());
+    const int n = boxaGetCount(letters);
     feet.reserve(size_t(n));
-    // Shapes that span two lines (letters joined across the line gap) have
-    // no foot on either line.
-    const int middle = MedianHeight(boxes.get());
+    const int middle = MedianHeight(letters);
     if (middle == 0)
         return out;
     // Centred on the page, so that turning the projection keeps its middle.
     for (int i = 0; i < n; ++i) {
         l_int32 x, y, bw, bh;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &bw, &bh);
-        // Dots, accents and commas are not on the line's foot.
+        boxaGetBoxGeometry(letters, i, &x, &y, &bw, &bh);
+        // Shapes that span two lines (letters joined across the line gap)
+        // have no foot on either line; dots, accents and commas are not on
+        // the line's foot.
         if (bh > 3 * middle || 2 * bh < middle)
             continue;
         feet.push_back({x + bw / 2.0 - w / 2.0, double(y + bh)});
@@ -89,9 +92,9 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     const double slack = (w / 2.0) * std::tan((maxAngle + 1) * Pi / 180.0) + 2;
     const double top = -slack;
     std::vector<double> counts;
-    // Each look steps by about half the angle over which one bin's worth of
-    // drift across a strip builds up, so that it cannot step over the peak of
-    // the lines; on wide pages a fixed coarse step did.
+    // The coarse look steps by about half the angle over which one bin's
+    // worth of drift across a strip builds up, so that it cannot step over
+    // the peak of the lines; on wide pages a fixed step did.
     const double coarse = std::clamp(std::atan(4 / stripWidth) * 180.0 / Pi / 2, 0.02, 0.2);
     auto scoresOver = [&](double bin, double from, double to, double step) {
         const size_t bins = size_t((h + 2 * slack) / bin) + 2;
@@ -114,8 +117,8 @@ BaselineSkew SkewFromBaselines(PIX* letters, double maxAngle, bool halves) {
     // Then a fine look about it, taking the middle of the peak rather than its
     // highest point: on curled pages and pages pasted up from pieces the lines
     // run at a spread of angles, and the highest point jumps between them as
-    // the page is turned; on a straight page both are the same.
-    // Steps of 0.02 degrees, the best window's middle placed between them by
+    // the page is turned; on a straight page both are the same. It steps by
+    // 0.02 degrees and places the best window's middle between the steps by
     // a parabola through its neighbours: as exact as steps of 0.01, at half
     // the scoring.
     constexpr double FineStep = 0.02;

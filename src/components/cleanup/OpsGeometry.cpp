@@ -212,13 +212,10 @@ PixPtr Letters(PIX* ink, int* dpi) {
     });
     return letters;
 }
-} // namespace
 
-namespace {
 // The letters of the common size: headlines and large type, often set at an
 // angle of their own, would pull the ink profile off the text lines.
-PixPtr CommonSizeLetters(PIX* letters) {
-    const int middle = MedianHeight(ShapeBoxes(letters).get());
+PixPtr CommonSizeLetters(PIX* letters, int middle) {
     return SelectShapes(letters, [middle](int, int bh) { return 2 * bh >= middle && bh <= 2 * middle; });
 }
 } // namespace
@@ -242,7 +239,10 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     const bool clear = whole.ok && whole.conf >= SureSkewConfidence;
     int letterDpi = dpi;
     PixPtr letters = Letters(ink.get(), &letterDpi);
-    const BaselineSkew feet = SkewFromBaselines(letters.get(), maxAngle);
+    // The letters are labelled once for the feet, the halves and their size.
+    BoxaPtr shapes = ShapeBoxes(letters.get());
+    const int width = pixGetWidth(letters.get()), height = pixGetHeight(letters.get());
+    const BaselineSkew feet = SkewFromBaselines(shapes.get(), width, height, maxAngle);
     if (!feet.ok || feet.sharpness < MinLineSharpness)
         // Letters that do not come apart (faint or crowded print) leave a
         // clear whole-ink angle, where no picture could have made it.
@@ -255,7 +255,7 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     // The ink profile that judges: the whole ink where its peak is clear,
     // else the closer of the whole ink and the letters.
     int sweep = 1, search = 1;
-    PixPtr common = CommonSizeLetters(letters.get());
+    PixPtr common = CommonSizeLetters(letters.get(), MedianHeight(shapes.get()));
     const SkewEstimate byLetters = FirstEstimate(common.get(), maxAngle, letterDpi, &sweep, &search);
     auto apart = [&](double angle, float minConf) {
         double d = whole.ok && whole.conf >= minConf ? std::fabs(whole.angle - angle)
@@ -270,7 +270,7 @@ double MeasureSkew(PIX* page, double maxAngle, int dpi, const std::function<bool
     // exact, so it is taken only where the ink profile is nearer to it; a
     // weak ink profile, as on curled or photographed pages, does not judge.
     double lines = feet.angle;
-    const BaselineSkew halves = SkewFromBaselines(letters.get(), maxAngle, true);
+    const BaselineSkew halves = SkewFromBaselines(shapes.get(), width, height, maxAngle, true);
     if (halves.ok && std::fabs(halves.angle - feet.angle) > ColumnsDisagree &&
         apart(halves.angle, MinSkewConfidence) < apart(lines, MinSkewConfidence))
         lines = halves.angle;
